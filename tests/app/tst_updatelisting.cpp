@@ -1,0 +1,201 @@
+#include "wordpressclient.h"
+#include "testenvironment.h"
+#include "testhttpserver.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <memory>
+
+using testkit::HttpRoute;
+
+Q_DECLARE_METATYPE(testkit::HttpRoute)
+
+namespace {
+
+const QByteArray kMediaPath = "/wp-json/wp/v2/media";
+
+// Media numbered from `first`, `count` of them, as the listing sends them.
+QByteArray mediaPage(int first, int count)
+{
+    QJsonArray page;
+    for (int id = first; id < first + count; ++id)
+        page.append(QJsonObject{{"id", id}, {"title", QJsonObject{{"rendered", QString("Media %1").arg(id)}}}});
+    return QJsonDocument(page).toJson(QJsonDocument::Compact);
+}
+
+QByteArray pageTarget(int page)
+{
+    return kMediaPath + "?per_page=100&page=" + QByteArray::number(page) + "&mime_type=application/zip";
+}
+
+} // namespace
+
+// The web site's media listing, page after page, against a server on this
+// machine.
+class UpdateListingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        mServer = std::make_unique<testkit::TestHttpServer>();
+        QVERIFY(mServer->start());
+    }
+
+    void pagesComeInOrder_data()
+    {
+        QTest::addColumn<QByteArray>("headerName");
+        QTest::newRow("as WordPress writes it") << QByteArray("X-WP-TotalPages");
+        QTest::newRow("lower case, as HTTP/2 sends it") << QByteArray("x-wp-totalpages");
+    }
+    void pagesComeInOrder()
+    {
+        QFETCH(QByteArray, headerName);
+        const QList<QPair<QByteArray, QByteArray>> headers{{headerName, "3"}};
+        mServer->setRoute(pageTarget(1), {200, headers, mediaPage(0, 100), HttpRoute::Delivery::Whole});
+        mServer->setRoute(pageTarget(2), {200, headers, mediaPage(100, 100), HttpRoute::Delivery::Whole});
+        mServer->setRoute(pageTarget(3), {200, headers, mediaPage(200, 50), HttpRoute::Delivery::Whole});
+
+        const QList<QJsonObject> media = fetchAll();
+        QCOMPARE(media.size(), 250);
+        for (int id = 0; id < media.size(); ++id)
+            QCOMPARE(media.at(id).value("id").toInt(), id);
+        QCOMPARE(targets(), (QList<QByteArray>{pageTarget(1), pageTarget(2), pageTarget(3)}));
+    }
+
+    void withoutThePageCountOnePage()
+    {
+        mServer->setRoute(pageTarget(1), {200, {}, mediaPage(0, 100), HttpRoute::Delivery::Whole});
+        QCOMPARE(fetchAll().size(), 100);
+        QCOMPARE(targets(), QList<QByteArray>{pageTarget(1)});
+    }
+
+    void theLastPageCountWins()
+    {
+        mServer->setRoute(pageTarget(1), {200, {{"X-WP-TotalPages", "5"}, {"x-wp-totalpages", "2"}}, mediaPage(0, 1),
+                                          HttpRoute::Delivery::Whole});
+        mServer->setRoute(pageTarget(2), {200, {}, mediaPage(1, 1), HttpRoute::Delivery::Whole});
+        QCOMPARE(fetchAll().size(), 2);
+        QCOMPARE(targets(), (QList<QByteArray>{pageTarget(1), pageTarget(2)}));
+    }
+
+    void aHugePageCountStopsAtOneHundredPages()
+    {
+        // Every page answers the same, and claims a million pages.
+        mServer->setRoute(kMediaPath,
+                          {200, {{"X-WP-TotalPages", "1000000"}}, mediaPage(0, 1), HttpRoute::Delivery::Whole});
+        QCOMPARE(fetchAll().size(), WordPressClient::kMaxPages);
+        QCOMPARE(mServer->requests().size(), WordPressClient::kMaxPages);
+        QCOMPARE(mServer->requests().last().target, pageTarget(WordPressClient::kMaxPages));
+    }
+
+    void oneSlashAfterTheRoot_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("bare root") << QString();
+        QTest::newRow("root with a slash") << QString("/");
+        QTest::newRow("root with a folder") << QString("/blog/");
+    }
+    void oneSlashAfterTheRoot()
+    {
+        QFETCH(QString, suffix);
+        const QByteArray folder = suffix.size() > 1 ? suffix.chopped(1).toUtf8() : QByteArray();
+        mServer->setRoute(folder + kMediaPath, {200, {}, "[]", HttpRoute::Delivery::Whole});
+        WordPressClient client(mServer->url("").toString() + suffix);
+        QSignalSpy ready(&client, &WordPressClient::mediaListReady);
+        client.fetchAllMedia();
+        QVERIFY(ready.wait());
+        QCOMPARE(targets(), QList<QByteArray>{folder + kMediaPath + "?per_page=100&page=1"});
+    }
+
+    void failuresEmitNoList_data()
+    {
+        QTest::addColumn<HttpRoute>("route");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("status 500") << HttpRoute{500, {}, "oops", HttpRoute::Delivery::Whole} << "Network error: .*";
+        QTest::newRow("not an array") << HttpRoute{200, {}, "{\"id\": 1}", HttpRoute::Delivery::Whole}
+                                      << "Unexpected response: \\{\"id\": 1\\}";
+        QTest::newRow("empty body") << HttpRoute{200, {}, "", HttpRoute::Delivery::Whole} << "Unexpected response: ";
+        QTest::newRow("corrupted") << HttpRoute{200, {}, "[{\"id\": 1}, {\"id\"", HttpRoute::Delivery::Whole}
+                                   << "Unexpected response: .*";
+        QTest::newRow("cut short") << HttpRoute{200, {}, mediaPage(0, 100), HttpRoute::Delivery::CutShort}
+                                   << "Network error: .*";
+    }
+    void failuresEmitNoList()
+    {
+        QFETCH(HttpRoute, route);
+        QFETCH(QString, warning);
+        mServer->setRoute(kMediaPath, route);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + warning + "$"));
+        checkFailure();
+    }
+
+    void aFailingLaterPageEmitsNoList()
+    {
+        mServer->setRoute(pageTarget(1),
+                          {200, {{"X-WP-TotalPages", "2"}}, mediaPage(0, 100), HttpRoute::Delivery::Whole});
+        mServer->setRoute(pageTarget(2), {404, {}, {}, HttpRoute::Delivery::Whole});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Network error: .*"));
+        checkFailure();
+        QCOMPARE(mServer->requests().size(), 2);
+    }
+
+    void aRefusedConnectionEmitsNoList()
+    {
+        const QString root = mServer->url("").toString();
+        mServer.reset();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Network error: Connection refused"));
+        WordPressClient client(root);
+        QSignalSpy ready(&client, &WordPressClient::mediaListReady);
+        QSignalSpy failed(&client, &WordPressClient::mediaListFailed);
+        client.fetchAllMedia("application/zip");
+        QVERIFY(failed.wait());
+        QVERIFY(ready.isEmpty());
+    }
+
+private:
+    QList<QJsonObject> fetchAll()
+    {
+        WordPressClient client(mServer->url("").toString());
+        QSignalSpy ready(&client, &WordPressClient::mediaListReady);
+        QSignalSpy failed(&client, &WordPressClient::mediaListFailed);
+        client.fetchAllMedia("application/zip");
+        if (!ready.wait(10000))
+            qWarning("no listing");
+        // Once whole, the listing is handed over once.
+        QTest::qWait(50);
+        if (ready.size() != 1 || !failed.isEmpty())
+            return {};
+        return ready.first().first().value<QList<QJsonObject>>();
+    }
+
+    void checkFailure()
+    {
+        WordPressClient client(mServer->url("").toString());
+        QSignalSpy ready(&client, &WordPressClient::mediaListReady);
+        QSignalSpy failed(&client, &WordPressClient::mediaListFailed);
+        client.fetchAllMedia("application/zip");
+        QVERIFY(failed.wait());
+        QTest::qWait(50);
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(ready.isEmpty());
+    }
+
+    QList<QByteArray> targets() const
+    {
+        QList<QByteArray> list;
+        for (const testkit::HttpRequest& request : mServer->requests())
+            list.append(request.target);
+        return list;
+    }
+
+    std::unique_ptr<testkit::TestHttpServer> mServer;
+};
+
+MAREVANE_TEST_MAIN(UpdateListingTest)
+#include "tst_updatelisting.moc"
