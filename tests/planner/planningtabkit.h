@@ -12,6 +12,10 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 // The planning tab of a real main window, as its tests and its benchmark set
 // it up: a data folder of their own and the three-dive plan handed over from
 // the dive list.
@@ -51,6 +55,26 @@ inline int storeDive(MainWindow& window, const QString& name, const QList<DiveLi
     DiveDb::instance()->storeDive(dive);
     window.updateDiveList();
     return DiveDb::instance()->getDiveByName(name, DiveDb::storedSerial(dive.computerSerial));
+}
+
+// A dive logged every `interval` seconds, down to 30 m with a wavy bottom
+// and up again over `count` samples, on air and on Nx40 from sample
+// `switchAt` on: the first `end` samples (all of them by default), a log that
+// ends in the ascent when `end` is short of `count`.
+inline QList<DiveLine> loggedDivePoints(int count, double interval, int switchAt = std::numeric_limits<int>::max(),
+                                        int end = -1)
+{
+    QList<DiveLine> points;
+    for (int i = 0; i < (end < 0 ? count : end); ++i) {
+        DiveLine line;
+        line.timeSec = interval * i;
+        const double along = double(i) / (count - 1);
+        const double envelope = std::min({1.0, along * 20.0, (1.0 - along) * 8.0});
+        line.depth = std::round(2.0 * envelope * (27.0 + 3.0 * std::sin(along * 40.0))) / 2.0;
+        line.gasIndex = i < switchAt ? 0 : 1;
+        points.append(line);
+    }
+    return points;
 }
 
 // The three-dive plan, each dive handed to the tab from the dive list; the
