@@ -1,9 +1,5 @@
 #pragma once
 
-// What every job of DiveDb runs its statements through: the statements that
-// run more than once, prepared once and kept, the runs that read their rows,
-// and the write transactions.
-
 #include "divedb/divedb.h"
 
 #include <QList>
@@ -12,6 +8,10 @@
 #include <QVariant>
 
 #include <utility>
+
+// What every job of DiveDb runs its statements through: the statements that
+// run more than once, prepared once and kept, the runs that read their rows,
+// and the write transactions.
 
 namespace divedbstatements {
 
