@@ -220,7 +220,7 @@ void MainWindow::openDatabase()
     mDatabaseFailureShown = result != DiveDb::Success;
     if (result == DiveDb::NotOpen) {
         UserPrompt::current().critical(this, tr("Database Error"),
-                                       tr("Impossible to open database"));
+                                       tr("Impossible to open database") + '\n' + db->lastError());
     } else if (result == DiveDb::SqlFailed && db->isOlderFile()) {
         UserPrompt::current().warning(
             this, tr("Database Error"),

@@ -169,10 +169,12 @@ void MainWindow::deleteStoredDives(const QList<int>& ids)
         ui.diveList->clearSelection();
         updateDiveList();
     }
+    const QString reason = '\n' + DiveDb::instance()->lastError();
     if (failed == ids.size())
-        reportDatabaseError(tr("Impossible to delete profile("));
+        reportDatabaseError(tr("Impossible to delete profile(") + reason);
     else if (failed > 0)
-        reportDatabaseError(tr("%1 of the %2 selected dives could not be deleted").arg(failed).arg(ids.size()));
+        reportDatabaseError(tr("%1 of the %2 selected dives could not be deleted").arg(failed).arg(ids.size()) +
+                            reason);
 }
 
 void MainWindow::renameDiveProfileItem(QTableWidgetItem* item)

@@ -145,6 +145,8 @@ private:
     // the whole file.
     bool mayWrite();
     bool isOpen() const { return mDatabase.isOpen(); }
+    // False, with the reason as the last error: the database is not open.
+    bool refuseNotOpen() const;
     // The statement, prepared on first use and kept; null (after recording
     // the error) when it cannot be prepared.
     PreparedStatement* prepared(Statement statement) const;
@@ -163,6 +165,8 @@ private:
     bool refuseNonFiniteSamples(const Dive& dive) const;
 
     int createTable(const char* statement);
+    // Forgets all that was learnt of the file before.
+    void forgetFile();
     // Brings the open file up to date in one transaction.
     int upgrade();
     int migrate();

@@ -33,6 +33,12 @@ void DiveDb::markDamaged() const
     mLastError = damagedMessage();
 }
 
+bool DiveDb::refuseNotOpen() const
+{
+    mLastError = tr("The database is not open");
+    return false;
+}
+
 QString DiveDb::damagedMessage()
 {
     return tr("The logbook is damaged: to keep the dives it holds, nothing more is written to it "

@@ -73,7 +73,9 @@ bool DiveDb::isNameTaken(int id, const QString& name) const
 
 bool DiveDb::renameDive(int id, const QString& newName)
 {
-    if (!isOpen() || !mayWrite() || isNameTaken(id, newName))
+    if (!isOpen())
+        return refuseNotOpen();
+    if (!mayWrite() || isNameTaken(id, newName))
         return false;
     Run rename = run(Statement::RenameDive, {textValue(newName), id});
     if (!rename)
@@ -88,7 +90,7 @@ bool DiveDb::renameDive(int id, const QString& newName)
 bool DiveDb::deleteDive(int id)
 {
     if (!isOpen())
-        return false;
+        return refuseNotOpen();
     Transaction transaction(*this);
     return transaction.begun() && mayWrite() &&
            runEach({Statement::DeleteSamples, Statement::DeleteGases, Statement::DeleteDive},

@@ -120,7 +120,7 @@ bool DiveDb::listRows(const DiveListQuery& list, QList<DiveInfo>& rows) const
         dates.append(query.integer(LstDateTime));
     }
     if (!query.error().isEmpty()) {
-        mLastError = query.error();
+        noteError(query);
         rows.clear();
         return false;
     }

@@ -72,7 +72,7 @@ enum SampleColumn {
 bool DiveDb::readDive(int id, Dive& dive) const
 {
     if (!isOpen())
-        return false;
+        return refuseNotOpen();
     // Read aside: the dive handed in changes only once everything was read.
     Dive read = dive;
     read.clear();

@@ -11,18 +11,16 @@
 
 int DiveDb::setDatabase(const QString& path)
 {
-    dropStatements();
-    mDamaged = false;
-    mFileChecked = false;
+    forgetFile();
     if (mDatabase.isOpen())
         mDatabase.close();
     // An empty name would make SQLite open a temporary file, which loses
     // every dive at exit.
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        mLastError = tr("No file name was given for the logbook");
         return NotOpen;
+    }
     mDatabase.setDatabaseName(path);
-    mUpToDate = false;
-    mOlderFile = false;
     if (!mDatabase.open()) {
         mLastError = mDatabase.lastError().text();
         return NotOpen;
@@ -35,6 +33,15 @@ int DiveDb::setDatabase(const QString& path)
         mLastError = reason;
     }
     return result;
+}
+
+void DiveDb::forgetFile()
+{
+    dropStatements();
+    mDamaged = false;
+    mFileChecked = false;
+    mUpToDate = false;
+    mOlderFile = false;
 }
 
 int DiveDb::upgrade()
@@ -66,8 +73,9 @@ bool DiveDb::retryUpgrade()
     execute(QStringLiteral("PRAGMA busy_timeout = 0"));
     const QString before = mLastError;
     const bool upgraded = upgrade() == Success;
-    // A file that is still older keeps the reason it gave when it was opened.
-    if (!upgraded)
+    // A file that is still older keeps the reason it gave when it was opened,
+    // unless the attempt found it damaged.
+    if (!upgraded && !mDamaged)
         mLastError = before;
     execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(waited));
     return upgraded;

@@ -120,6 +120,10 @@
         <source>The database is not open</source>
         <translation>La base de données n&apos;est pas ouverte</translation>
     </message>
+    <message>
+        <source>No file name was given for the logbook</source>
+        <translation>Aucun nom de fichier n&apos;a été donné pour le carnet de plongée</translation>
+    </message>
 </context>
 <context>
     <name>DiveLimits</name>

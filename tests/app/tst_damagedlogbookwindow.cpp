@@ -5,17 +5,40 @@
 #include "diveprofiles.h"
 #include "divelistrows.h"
 #include "mainwindow.h"
+#include "menuclick.h"
 #include "promptrecorder.h"
 #include "rawsqlite.h"
 #include "testenvironment.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
-// Storing a dive from the window into a damaged logbook: the diver is told
-// in words, in the chosen language, and the dives already stored stay listed.
+namespace {
+
+const QString kDamaged = QStringLiteral("The logbook is damaged: to keep the dives it holds, nothing more is written "
+                                        "to it until the program is started again. Its dives can still be read.");
+
+QString logbookPath()
+{
+    return testkit::appDataFolder() + "/diveDB.db";
+}
+
+void clickHeader(MainWindow& window, int section)
+{
+    QHeaderView* header = testkit::list(window)->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                             header->height() / 2));
+}
+
+} // namespace
+
+// Damaged logbooks in the window: the diver is told in words, in the chosen
+// language, and nothing more is stored.
 class DamagedLogbookWindowTest : public QObject
 {
     Q_OBJECT
@@ -26,6 +49,63 @@ private slots:
         QDir(testkit::appDataFolder()).removeRecursively();
         QVERIFY(QDir().mkpath(testkit::appDataFolder()));
         mPrompts.clear();
+    }
+
+    // A list that meets a page damaged while the program runs marks the
+    // logbook damaged, and says so: the next store is refused, although the
+    // whole-file check of the first write had passed before the damage came.
+    void damageMetByTheListStopsStores()
+    {
+        QCOMPARE(DiveDb::instance()->setDatabase(logbookPath()), int(DiveDb::Success));
+        DiveDb::instance()->setDatabase(QString());
+        {
+            testkit::RawSqlite raw(logbookPath());
+            // Enough dives for their figures to fill several pages.
+            QVERIFY(raw.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                             "INSERT INTO dives (diveid, name, computer, datetime, serial, uploaded) "
+                             "SELECT i, 'Dive ' || i, 'Computer of A1', 1700000000 + i * 86400, 'A1', 0 FROM n; "
+                             "INSERT INTO divefigures (diveid, maxtime, maxdepth) SELECT diveid, 0, 0 FROM dives"));
+        }
+        const QString file = mFiles.filePath("night.csv");
+        testkit::writeTestFile(file, testkit::csvImportText(testkit::diveLines({{0, 0}, {600, 15}, {1200, 0}})));
+        testkit::writeDataFile("options.ini", "[hidden]\nimport=1\n");
+
+        MainWindow window;
+        QCOMPARE(testkit::rowNames(window).size(), 600);
+        // A first write: the whole file is checked, and sound.
+        QTableWidget* list = testkit::list(window);
+        QTableWidgetItem* renamed = testkit::itemOf(window, "Dive 2");
+        QVERIFY(renamed);
+        mPrompts.answerDialog([](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>()->setText("Arch");
+            return int(QDialog::Accepted);
+        });
+        testkit::requestContextMenu(*list->viewport(), list->visualItemRect(renamed).center());
+        QVERIFY(testkit::clickMenuAction("Rename"));
+        QCoreApplication::processEvents();
+        QVERIFY(testkit::itemOf(window, "Arch"));
+        mPrompts.clear();
+
+        const QString damaged = testkit::damage::firstLeafPageFlipped(logbookPath(), "divefigures");
+        QVERIFY2(damaged.isEmpty(), qPrintable(damaged));
+        clickHeader(window, 3);
+        QCOMPARE(mPrompts.records().size(), 1);
+        QCOMPARE(mPrompts.records().first().kind, QString("critical"));
+        QCOMPARE(mPrompts.records().first().text, "Impossible to read the dive list\n" + kDamaged);
+
+        mPrompts.answer(file);
+        QTest::mouseClick(window.findChild<QPushButton*>("btImportDive"), Qt::LeftButton);
+        mPrompts.answerDialog([](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>()->setText("Night dive");
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(window.findChild<QPushButton*>("btStoreDive"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const testkit::PromptRecord& report = mPrompts.records().last();
+        QCOMPARE(report.title, QString("Write Database Error"));
+        QCOMPARE(report.text, "Impossible to write profile Night dive\n" + kDamaged);
+        testkit::RawSqlite raw(logbookPath());
+        QCOMPARE(raw.value("SELECT COUNT(*) FROM dives").toInt(), 600);
     }
 
     void storeIntoADamagedLogbookSaysSo_data()

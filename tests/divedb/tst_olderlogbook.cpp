@@ -1,0 +1,170 @@
+#include "damagedlogbook.h"
+#include "divedb/divedb.h"
+#include "divefixtures.h"
+#include "olderlogbook.h"
+#include "rawsqlite.h"
+#include "testenvironment.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <memory>
+
+using testkit::LogbookVersion;
+using testkit::RawSqlite;
+
+namespace {
+
+DiveDb* db()
+{
+    return DiveDb::instance();
+}
+
+const QString kDamaged = QStringLiteral("The logbook is damaged: to keep the dives it holds, nothing more is written "
+                                        "to it until the program is started again. Its dives can still be read.");
+
+// Three dives of several pages of samples each, on two computers.
+QList<Dive> threeDives()
+{
+    QList<Dive> dives{testkit::makeDive("Reef", "A1", 300, 21.5, 1700000000),
+                      testkit::makeDive("Wreck", "A1", 400, 32.0, 1700090000),
+                      testkit::makeDive("Cave", "B2", 350, 18.0, 1700180000)};
+    dives[0].place = "North reef";
+    dives[1].buddy = "Ana";
+    dives[1].divemode = 2;
+    dives[1].gfLow = 30;
+    dives[1].gfHigh = 85;
+    dives[2].surfacePressure = 1008;
+    dives[2].diveNumber = 41;
+    return dives;
+}
+
+QList<DiveInfo> listed()
+{
+    QList<DiveInfo> rows;
+    int groups = 0;
+    if (!db()->getDives(Filter(), rows, groups, SortField::Date, SortOrder::Ascending))
+        rows.clear();
+    return rows;
+}
+
+} // namespace
+
+// Logbooks that the program could not upgrade or write when it opened them,
+// or that it found damaged: each failure says why in words.
+class OlderLogbookTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        mFolder = std::make_unique<testkit::DatabaseFolder>();
+        testkit::setNextLogbookOpening(false);
+    }
+
+    void cleanup()
+    {
+        db()->setDatabase(QString());
+        QSqlDatabase::database(QSqlDatabase::defaultConnection, false).setConnectOptions();
+    }
+
+    // A dive list that meets a damaged page marks the file damaged, as any
+    // other read does: the next write is refused, although the whole-file
+    // check of the first write had passed before the damage came.
+    void listMeetingDamageStopsWrites()
+    {
+        const QString path = mFolder->path();
+        QCOMPARE(db()->setDatabase(path), int(DiveDb::Success));
+        QCOMPARE(db()->storeDive(testkit::makeDive("Reef", "A1", 20)), int(DiveDb::Success));
+        RawSqlite raw(path);
+        // Enough dives for their figures to fill several pages.
+        QVERIFY(raw.exec("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                         "INSERT INTO dives (diveid, name, computer, datetime, serial, uploaded) "
+                         "SELECT i, 'Dive ' || i, 'Computer of A1', 1700000000 + i * 86400, 'A1', 0 FROM n; "
+                         "INSERT INTO divefigures (diveid, maxtime, maxdepth) SELECT diveid, 0, 0 FROM dives "
+                         "WHERE diveid > 1"));
+        QCOMPARE(listed().size(), 600);
+        QCOMPARE(db()->storeDive(testkit::makeDive("Wreck", "A1", 20)), int(DiveDb::Success));
+
+        const QString damaged = testkit::damage::firstLeafPageFlipped(path, "divefigures");
+        QVERIFY2(damaged.isEmpty(), qPrintable(damaged));
+        QList<DiveInfo> rows;
+        int groups = 0;
+        QVERIFY(!db()->getDives(Filter(), rows, groups, SortField::Date, SortOrder::Ascending));
+        QCOMPARE(db()->lastError(), kDamaged);
+        QCOMPARE(db()->storeDive(testkit::makeDive("Drift", "A1", 20)), int(DiveDb::SqlFailed));
+        QCOMPARE(db()->lastError(), kDamaged);
+        QCOMPARE(raw.value("SELECT COUNT(*) FROM dives").toInt(), 601);
+    }
+
+    // Opening no file forgets the one before, and says why nothing is open.
+    void emptyPathForgetsTheFileBefore()
+    {
+        const QString path = mFolder->path();
+        const QString written = testkit::writeOlderLogbook(path, LogbookVersion::Older, threeDives());
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        testkit::setNextLogbookOpening(true);
+        QCOMPARE(db()->setDatabase(path), int(DiveDb::SqlFailed));
+        QVERIFY(db()->isOlderFile());
+
+        QCOMPARE(db()->setDatabase(QString()), int(DiveDb::NotOpen));
+        QVERIFY(!db()->isOlderFile());
+        QCOMPARE(db()->lastError(), QString("No file name was given for the logbook"));
+    }
+
+    // An upgrade tried again that finds the file damaged says so, and the
+    // file takes no write.
+    void retryFindingDamageSaysSo()
+    {
+        const QString path = mFolder->path();
+        const QString written = testkit::writeOlderLogbook(path, LogbookVersion::Older, threeDives());
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        const QString damaged = testkit::damage::firstSamplePageFlipped(path);
+        QVERIFY2(damaged.isEmpty(), qPrintable(damaged));
+        {
+            RawSqlite other(path);
+            QVERIFY(other.exec("BEGIN IMMEDIATE"));
+            QCOMPARE(db()->setDatabase(path), int(DiveDb::SqlFailed));
+            QVERIFY(db()->isOlderFile());
+        }
+
+        QVERIFY(!db()->retryUpgrade());
+        QCOMPARE(db()->lastError(), kDamaged);
+        QVERIFY(!db()->deleteDive(2));
+        QCOMPARE(db()->lastError(), kDamaged);
+        RawSqlite raw(path);
+        QCOMPARE(raw.value("PRAGMA user_version").toInt(), 0);
+    }
+
+    // Without an open file, reading, renaming and deleting a dive say why
+    // they fail, instead of leaving an older reason.
+    void closedLogbookSaysWhy_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("read") << "read";
+        QTest::newRow("rename") << "rename";
+        QTest::newRow("delete") << "delete";
+    }
+    void closedLogbookSaysWhy()
+    {
+        QFETCH(QString, operation);
+        QCOMPARE(db()->setDatabase(mFolder->path()), int(DiveDb::Success));
+        QCOMPARE(db()->storeDive(testkit::makeDive("Reef", "A1", 20)), int(DiveDb::Success));
+        db()->setDatabase(QString());
+
+        Dive dive;
+        const bool done = operation == "read"     ? db()->readDive(1, dive)
+                          : operation == "rename" ? db()->renameDive(1, "Arch")
+                                                  : db()->deleteDive(1);
+        QVERIFY(!done);
+        QCOMPARE(db()->lastError(), QString("The database is not open"));
+    }
+
+private:
+    std::unique_ptr<testkit::DatabaseFolder> mFolder;
+};
+
+MAREVANE_TEST_MAIN(OlderLogbookTest)
+#include "tst_olderlogbook.moc"
