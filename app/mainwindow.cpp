@@ -230,6 +230,8 @@ void MainWindow::openDatabase()
     } else if (result == DiveDb::SqlFailed) {
         UserPrompt::current().critical(
             this, tr("Database Error"), tr("Impossible to create database \n") + db->lastError());
+    } else if (db->isReadOnly()) {
+        UserPrompt::current().warning(this, tr("Database Error"), DiveDb::readOnlyMessage());
     }
 }
 

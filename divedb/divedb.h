@@ -2,6 +2,7 @@
 
 #include "divedb/diveinfo.h"
 #include "divedb/diveschema.h"
+#include "divedb/logbooklayout.h"
 #include "divemodel/dive.h"
 
 #include <QList>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSqlQuery;
@@ -43,12 +45,20 @@ public:
 
     // Opens (or creates) the file and brings it up to date, in one
     // transaction: a file that cannot be brought up to date is left as it
-    // was. Opening another file closes the one before.
+    // was, and one that needs nothing is not written to. Opening another
+    // file closes the one before.
     int setDatabase(const QString& path);
+    // Whether the open file is of today's version (also when read-only).
+    bool isUpToDate() const { return mState == FileState::UpToDate; }
     // Whether the open file is one of an older version that could not be
     // brought up to date (read-only, or locked by another program): its dives
     // are listed from their own rows, and the last error says why.
-    bool isOlderFile() const { return mOlderFile; }
+    bool isOlderFile() const { return mState == FileState::Older; }
+    // Whether the file was opened read-only: nothing is written to it.
+    bool isReadOnly() const { return mReadOnly; }
+    // Whether the upgrade of a file that is not up to date is tried again
+    // (not for a file that is read-only or damaged).
+    bool retriesUpgrade() const;
     // Tries again to bring an older file up to date, without waiting for a
     // lock that another program holds; true once the file is up to date.
     bool retryUpgrade();
@@ -65,6 +75,8 @@ public:
     // What a write says once the file was found damaged: from then on,
     // until another file is opened, nothing more is written; reading goes on.
     static QString damagedMessage();
+    // What a write says to a file opened read-only; reading goes on.
+    static QString readOnlyMessage();
 
     int getNbDives() const;
     int getMaxDiveId() const;
@@ -126,6 +138,12 @@ public:
     static QString storedSerial(const QString& serial);
 
 private:
+    // What the open file turned out to be.
+    enum class FileState {
+        Unusable, // not open, no logbook, or it could not be created or upgraded
+        UpToDate,
+        Older,
+    };
     enum class Statement : int;
     struct PreparedStatement;
     class Transaction;
@@ -167,11 +185,23 @@ private:
     int createTable(const char* statement);
     // Forgets all that was learnt of the file before.
     void forgetFile();
+    // Looks at the open file and brings it up to date if it needs it.
+    int bringUpToDate();
+    // The file's tables and columns; null, after recording why, when it
+    // cannot be read.
+    std::optional<LogbookLayout> readLayout();
+    // Whether a file of today's tables and columns needs the upgrade all the
+    // same; null, after recording why, when the file cannot tell.
+    std::optional<bool> findUpgradeWork();
     // Brings the open file up to date in one transaction.
-    int upgrade();
-    int migrate();
-    // Whether the file has the tables that the dive list reads.
-    bool holdsDiveTables() const;
+    int upgrade(const LogbookLayout& layout);
+    int migrate(const LogbookLayout& layout);
+    int becomeUpToDate();
+    // A file that could not be brought up to date: one that holds dives is
+    // read as it is.
+    int leaveAsItIs(const LogbookLayout& layout);
+    // A file that could not be looked at.
+    int cannotRead(const SqliteStatement& statement);
     int bringColumnsUpToDate();
     bool keepDiveFigures();
     bool readDiveRow(int id, Dive& dive) const;
@@ -199,8 +229,8 @@ private:
                  std::initializer_list<QVariant> values);
 
     QSqlDatabase mDatabase;
-    bool mUpToDate = false;
-    bool mOlderFile = false;
+    FileState mState = FileState::Unusable;
+    bool mReadOnly = false;
     mutable QString mLastError;
     // What this session learnt of the file since it was opened.
     mutable bool mDamaged = false;

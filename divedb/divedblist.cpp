@@ -90,7 +90,7 @@ bool DiveDb::getDives(const Filter& filter, QList<DiveInfo>& out, int& groupCoun
     if (!isOpen())
         return true;
     QList<DiveInfo> rows;
-    if (!listRows(DiveListQuery::forFilter(filter, field, order, listedFigures(mUpToDate)), rows))
+    if (!listRows(DiveListQuery::forFilter(filter, field, order, listedFigures(isUpToDate())), rows))
         return false;
     groupCount = groupCountOf(rows);
     out.append(rows);
@@ -100,7 +100,7 @@ bool DiveDb::getDives(const Filter& filter, QList<DiveInfo>& out, int& groupCoun
 bool DiveDb::getDiveInfo(int id, DiveInfo& info) const
 {
     QList<DiveInfo> rows;
-    if (!listRows({DiveListQuery::forOneDive(listedFigures(mUpToDate)), {id}}, rows) ||
+    if (!listRows({DiveListQuery::forOneDive(listedFigures(isUpToDate())), {id}}, rows) ||
         rows.isEmpty())
         return false;
     info = rows.constFirst();

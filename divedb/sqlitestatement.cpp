@@ -33,6 +33,12 @@ bool reportsDamage(int sqliteCode)
     return (sqliteCode & 0xff) == SQLITE_CORRUPT;
 }
 
+bool opensReadOnly(const QSqlDatabase& database)
+{
+    sqlite3* handle = handleOf(database);
+    return handle != nullptr && sqlite3_db_readonly(handle, "main") == 1;
+}
+
 SqliteStatement::SqliteStatement(const QSqlDatabase& database, const QString& text, const QList<QVariant>& values)
     : mHandle(handleOf(database))
 {

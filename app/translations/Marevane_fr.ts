@@ -124,6 +124,10 @@
         <source>No file name was given for the logbook</source>
         <translation>Aucun nom de fichier n&apos;a été donné pour le carnet de plongée</translation>
     </message>
+    <message>
+        <source>The logbook is read-only: nothing can be written to it, so no dive can be stored, changed or deleted. Its dives can still be read.</source>
+        <translation>Le carnet de plongée est en lecture seule : rien ne peut y être écrit, aucune plongée ne peut donc y être enregistrée, modifiée ni supprimée. Ses plongées peuvent toujours être lues.</translation>
+    </message>
 </context>
 <context>
     <name>DiveLimits</name>

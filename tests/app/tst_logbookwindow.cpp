@@ -177,7 +177,7 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("read-only") << "read-only" << "readonly";
+        QTest::newRow("read-only") << "read-only" << "The logbook is read-only";
         QTest::newRow("locked by another program") << "locked" << "locked";
     }
     void olderLogbookIsListed()

@@ -21,6 +21,8 @@ DiveDb* db()
     return DiveDb::instance();
 }
 
+const QString kReadOnly = QStringLiteral("The logbook is read-only: nothing can be written to it, so no dive can be "
+                                         "stored, changed or deleted. Its dives can still be read.");
 const QString kDamaged = QStringLiteral("The logbook is damaged: to keep the dives it holds, nothing more is written "
                                         "to it until the program is started again. Its dives can still be read.");
 
@@ -40,6 +42,19 @@ QList<Dive> threeDives()
     return dives;
 }
 
+double largestTime(const Dive& dive)
+{
+    return dive.lines.isEmpty() ? 0.0 : dive.lines.constLast().timeSec;
+}
+
+double largestDepth(const Dive& dive)
+{
+    double deepest = 0.0;
+    for (const DiveLine& line : dive.lines)
+        deepest = std::max(deepest, line.depth);
+    return deepest;
+}
+
 QList<DiveInfo> listed()
 {
     QList<DiveInfo> rows;
@@ -49,10 +64,34 @@ QList<DiveInfo> listed()
     return rows;
 }
 
+QStringList namesOf(const QList<DiveInfo>& rows)
+{
+    QStringList names;
+    for (const DiveInfo& row : rows)
+        names.append(row.name);
+    names.sort();
+    return names;
+}
+
+const DiveInfo* rowOf(const QList<DiveInfo>& rows, const QString& name)
+{
+    for (const DiveInfo& row : rows) {
+        if (row.name == name)
+            return &row;
+    }
+    return nullptr;
+}
+
+// What another program does to the file while the program opens it.
+enum class Hold { ReadOnly, Locked };
+
 } // namespace
 
+Q_DECLARE_METATYPE(Hold)
+
 // Logbooks that the program could not upgrade or write when it opened them,
-// or that it found damaged: each failure says why in words.
+// or that it found damaged: nothing is written where nothing need be, and
+// each failure says why in words.
 class OlderLogbookTest : public QObject
 {
     Q_OBJECT
@@ -68,6 +107,57 @@ private slots:
     {
         db()->setDatabase(QString());
         QSqlDatabase::database(QSqlDatabase::defaultConnection, false).setConnectOptions();
+    }
+
+    // A logbook of today's version needs no upgrade: read-only, or while
+    // another program writes to it, it opens as it is, its list takes the
+    // figures that it keeps (also those of a dive whose samples cannot be
+    // read), and a write is refused with the reason.
+    void todaysFileOpensAsItIs_data()
+    {
+        QTest::addColumn<Hold>("hold");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("read-only") << Hold::ReadOnly << kReadOnly;
+        QTest::newRow("held by another program") << Hold::Locked << "database is locked";
+    }
+    void todaysFileOpensAsItIs()
+    {
+        QFETCH(Hold, hold);
+        QFETCH(QString, refusal);
+        const QString path = mFolder->path();
+        QCOMPARE(db()->setDatabase(path), int(DiveDb::Success));
+        const QList<Dive> dives = threeDives();
+        for (const Dive& dive : dives)
+            QCOMPARE(db()->storeDive(dive), int(DiveDb::Success));
+        db()->setDatabase(QString());
+        const QString damaged = testkit::damage::firstSamplePageFlipped(path);
+        QVERIFY2(damaged.isEmpty(), qPrintable(damaged));
+        const QByteArray before = testkit::fileBytes(path);
+
+        {
+            testkit::setNextLogbookOpening(hold == Hold::ReadOnly);
+            RawSqlite other(path);
+            if (hold == Hold::Locked)
+                QVERIFY(other.exec("BEGIN IMMEDIATE"));
+            QCOMPARE(db()->setDatabase(path), int(DiveDb::Success));
+            QVERIFY(!db()->isOlderFile());
+            const QList<DiveInfo> rows = listed();
+            QCOMPARE(namesOf(rows), (QStringList{"Cave", "Reef", "Wreck"}));
+            for (const Dive& dive : dives) {
+                QCOMPARE(rowOf(rows, dive.name)->maxTime, largestTime(dive));
+                QCOMPARE(rowOf(rows, dive.name)->maxDepth, largestDepth(dive));
+            }
+            Dive wreck;
+            QVERIFY2(db()->readDive(2, wreck), qPrintable(db()->lastError()));
+            QCOMPARE(wreck.lines.size(), 400);
+
+            QCOMPARE(db()->storeDive(testkit::makeDive("Drift", "A1", 20)), int(DiveDb::SqlFailed));
+            QVERIFY2(db()->lastError().startsWith(refusal), qPrintable(db()->lastError()));
+            QVERIFY(!db()->deleteDive(3));
+            QVERIFY2(db()->lastError().startsWith(refusal), qPrintable(db()->lastError()));
+            db()->setDatabase(QString());
+        }
+        QCOMPARE(testkit::fileBytes(path), before);
     }
 
     // A dive list that meets a damaged page marks the file damaged, as any
