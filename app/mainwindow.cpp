@@ -221,12 +221,18 @@ void MainWindow::openDatabase()
     if (result == DiveDb::NotOpen) {
         UserPrompt::current().critical(this, tr("Database Error"),
                                        tr("Impossible to open database") + '\n' + db->lastError());
-    } else if (result == DiveDb::SqlFailed && db->isOlderFile()) {
+    } else if (db->isInUse()) {
         UserPrompt::current().warning(
             this, tr("Database Error"),
-            tr("The logbook could not be upgraded: its dives are listed as they are, and the "
-               "upgrade is tried again later.\n") +
+            tr("The logbook is in use by another program: its dives are listed once it is free.\n") +
                 db->lastError());
+    } else if (result == DiveDb::SqlFailed && db->isOlderFile()) {
+        const QString text =
+            db->retriesUpgrade()
+                ? tr("The logbook could not be upgraded: its dives are listed as they are, and the upgrade is "
+                     "tried again later.\n")
+                : tr("The logbook could not be upgraded: its dives are listed as they are.\n");
+        UserPrompt::current().warning(this, tr("Database Error"), text + db->lastError());
     } else if (result == DiveDb::SqlFailed) {
         UserPrompt::current().critical(
             this, tr("Database Error"), tr("Impossible to create database \n") + db->lastError());

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QSqlQuery;
@@ -51,9 +52,14 @@ public:
     // Whether the open file is of today's version (also when read-only).
     bool isUpToDate() const { return mState == FileState::UpToDate; }
     // Whether the open file is one of an older version that could not be
-    // brought up to date (read-only, or locked by another program): its dives
-    // are listed from their own rows, and the last error says why.
+    // brought up to date (read-only, locked by another program, damaged):
+    // its dives are listed and read with the columns it has, and the last
+    // error says why.
     bool isOlderFile() const { return mState == FileState::Older; }
+    // Whether another program held the file so closely when it was opened
+    // that it could not be read at all: it is looked at again, and brought
+    // up to date if need be, at the next use.
+    bool isInUse() const { return mState == FileState::InUse; }
     // Whether the file was opened read-only: nothing is written to it.
     bool isReadOnly() const { return mReadOnly; }
     // Whether the upgrade of a file that is not up to date is tried again
@@ -91,8 +97,9 @@ public:
     int storeDive(const Dive& dive);
     // Loads a stored dive and computes what its samples give; on any failure
     // (a sample value that is not a finite number among them) returns false,
-    // with the reason as the last error, and leaves `dive` as it was.
-    bool readDive(int id, Dive& dive) const;
+    // with the reason as the last error, and leaves `dive` as it was. A file
+    // that could not be upgraded is tried again first.
+    bool readDive(int id, Dive& dive);
     int updateDive(const Dive& dive);
     // Rewrites a stored dive, read back before the commit as a store is.
     int updateDiveById(int id, const Dive& dive);
@@ -119,6 +126,8 @@ public:
     // included, has the name.
     bool isNameTaken(int id, const QString& name) const;
     QString getSerialOfDive(int id) const;
+    // Deletes the dive's rows; a file that could not be upgraded is tried
+    // again first, and a table that it lacks is left alone.
     bool deleteDive(int id);
     // The distinct serials; `names` gets, for each, its computer names joined
     // with ", ".
@@ -143,6 +152,7 @@ private:
         Unusable, // not open, no logbook, or it could not be created or upgraded
         UpToDate,
         Older,
+        InUse,
     };
     enum class Statement : int;
     struct PreparedStatement;
@@ -152,7 +162,12 @@ private:
     DiveDb();
     ~DiveDb() override;
 
-    static QString textOf(Statement statement);
+    QString textOf(Statement statement) const;
+    // The columns of the table as a statement of the open file selects them:
+    // in a file that could not be upgraded, those it lacks give NULL.
+    QString selectedColumns(const char* table, std::span<const char* const> columns) const;
+    // Whether the open file has the table (every table, once up to date).
+    bool hasTable(const char* table) const;
     // Keeps an error as the last error; one that says the file is damaged
     // stops every write.
     void noteError(const QString& text, int sqliteCode) const;
@@ -200,7 +215,7 @@ private:
     // A file that could not be brought up to date: one that holds dives is
     // read as it is.
     int leaveAsItIs(const LogbookLayout& layout);
-    // A file that could not be looked at.
+    // A file that could not be looked at: another program may hold it.
     int cannotRead(const SqliteStatement& statement);
     int bringColumnsUpToDate();
     bool keepDiveFigures();
@@ -231,6 +246,9 @@ private:
     QSqlDatabase mDatabase;
     FileState mState = FileState::Unusable;
     bool mReadOnly = false;
+    // The tables and columns of a file that could not be upgraded; none
+    // once the file is up to date.
+    std::optional<LogbookLayout> mOlderLayout;
     mutable QString mLastError;
     // What this session learnt of the file since it was opened.
     mutable bool mDamaged = false;

@@ -91,11 +91,12 @@ bool DiveDb::deleteDive(int id)
 {
     if (!isOpen())
         return refuseNotOpen();
+    // A file that could not be upgraded at opening may be free now.
+    retryUpgrade();
     Transaction transaction(*this);
-    return transaction.begun() && mayWrite() &&
-           runEach({Statement::DeleteSamples, Statement::DeleteGases, Statement::DeleteDive},
-                   {id}) &&
-           transaction.commit();
+    return transaction.begun() && mayWrite() && runEach({Statement::DeleteSamples}, {id}) &&
+           (!hasTable("gases") || runEach({Statement::DeleteGases}, {id})) &&
+           runEach({Statement::DeleteDive}, {id}) && transaction.commit();
 }
 
 QList<QVariant> DiveDb::firstColumn(Statement statement,

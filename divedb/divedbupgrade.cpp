@@ -40,6 +40,7 @@ void DiveDb::forgetFile()
     mFileChecked = false;
     mState = FileState::Unusable;
     mReadOnly = false;
+    mOlderLayout.reset();
 }
 
 namespace {
@@ -70,7 +71,7 @@ int DiveDb::bringUpToDate()
     if (hasTodaysColumns(*layout)) {
         const std::optional<bool> work = findUpgradeWork();
         if (!work)
-            return leaveAsItIs(*layout);
+            return isInUse() ? SqlFailed : leaveAsItIs(*layout);
         if (!*work)
             return becomeUpToDate();
     }
@@ -108,19 +109,27 @@ std::optional<bool> DiveDb::findUpgradeWork()
 int DiveDb::becomeUpToDate()
 {
     mState = FileState::UpToDate;
+    mOlderLayout.reset();
+    // Statements prepared for the columns of the older file.
+    dropStatements();
     return Success;
 }
 
 int DiveDb::leaveAsItIs(const LogbookLayout& layout)
 {
-    mState = layout.holdsDives() ? FileState::Older : FileState::Unusable;
+    if (layout.holdsDives()) {
+        mState = FileState::Older;
+        mOlderLayout = layout;
+    } else {
+        mState = FileState::Unusable;
+    }
     return SqlFailed;
 }
 
 int DiveDb::cannotRead(const SqliteStatement& statement)
 {
     noteError(statement);
-    mState = FileState::Unusable;
+    mState = reportsBusy(statement.errorCode()) ? FileState::InUse : FileState::Unusable;
     return SqlFailed;
 }
 
@@ -136,7 +145,7 @@ int DiveDb::upgrade(const LogbookLayout& layout)
 
 bool DiveDb::retriesUpgrade() const
 {
-    return isOpen() && isOlderFile() && !mReadOnly && !mDamaged;
+    return isOpen() && (isInUse() || (isOlderFile() && !mReadOnly && !mDamaged));
 }
 
 bool DiveDb::retryUpgrade()

@@ -33,6 +33,11 @@ bool reportsDamage(int sqliteCode)
     return (sqliteCode & 0xff) == SQLITE_CORRUPT;
 }
 
+bool reportsBusy(int sqliteCode)
+{
+    return (sqliteCode & 0xff) == SQLITE_BUSY || (sqliteCode & 0xff) == SQLITE_LOCKED;
+}
+
 bool opensReadOnly(const QSqlDatabase& database)
 {
     sqlite3* handle = handleOf(database);

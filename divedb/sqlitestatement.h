@@ -68,6 +68,8 @@ private:
 
 // Whether SQLite's code says the file is damaged.
 bool reportsDamage(int sqliteCode);
+// Whether SQLite's code says that another program holds the file.
+bool reportsBusy(int sqliteCode);
 // Whether SQLite opened the connection's file read-only: because it was
 // asked to, or because the file may not be written.
 bool opensReadOnly(const QSqlDatabase& database);

@@ -804,6 +804,18 @@ Cette plongée existe déjà</translation>
         <source>The downloaded update was refused as unsafe and removed: %1</source>
         <translation>La mise à jour téléchargée a été refusée comme dangereuse et supprimée : %1</translation>
     </message>
+    <message>
+        <source>The logbook is in use by another program: its dives are listed once it is free.
+</source>
+        <translation>Le carnet de plongée est utilisé par un autre programme : ses plongées seront listées dès qu&apos;il sera libre.
+</translation>
+    </message>
+    <message>
+        <source>The logbook could not be upgraded: its dives are listed as they are.
+</source>
+        <translation>Le carnet de plongée n&apos;a pas pu être mis à jour : ses plongées sont listées telles quelles.
+</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>

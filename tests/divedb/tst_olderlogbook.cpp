@@ -3,6 +3,7 @@
 #include "divefixtures.h"
 #include "olderlogbook.h"
 #include "rawsqlite.h"
+#include "storedvalues.h"
 #include "testenvironment.h"
 
 #include <QFile>
@@ -13,6 +14,8 @@
 
 using testkit::LogbookVersion;
 using testkit::RawSqlite;
+
+Q_DECLARE_METATYPE(testkit::LogbookVersion)
 
 namespace {
 
@@ -82,6 +85,34 @@ const DiveInfo* rowOf(const QList<DiveInfo>& rows, const QString& name)
     return nullptr;
 }
 
+// Every field that the database keeps of a dive.
+void compareDives(const Dive& read, const Dive& upgraded)
+{
+    QCOMPARE(read.name, upgraded.name);
+    QCOMPARE(read.computerName, upgraded.computerName);
+    QCOMPARE(read.computerSerial, upgraded.computerSerial);
+    QCOMPARE(read.firmwareVersion, upgraded.firmwareVersion);
+    QCOMPARE(read.beginTime, upgraded.beginTime);
+    QCOMPARE(read.samplePeriod, upgraded.samplePeriod);
+    QCOMPARE(read.diverMode, upgraded.diverMode);
+    QCOMPARE(read.divemode, upgraded.divemode);
+    QCOMPARE(read.ocdivemode, upgraded.ocdivemode);
+    QCOMPARE(read.gfLow, upgraded.gfLow);
+    QCOMPARE(read.gfHigh, upgraded.gfHigh);
+    QCOMPARE(read.density, upgraded.density);
+    QCOMPARE(read.surfacePressure, upgraded.surfacePressure);
+    QCOMPARE(read.computerModel, upgraded.computerModel);
+    QCOMPARE(read.place, upgraded.place);
+    QCOMPARE(read.site, upgraded.site);
+    QCOMPARE(read.buddy, upgraded.buddy);
+    QCOMPARE(read.diveNumber, upgraded.diveNumber);
+    QCOMPARE(read.alertsQuelm, upgraded.alertsQuelm);
+    QCOMPARE(read.alertsAI, upgraded.alertsAI);
+    QCOMPARE(read.uploaded, upgraded.uploaded);
+    QCOMPARE(read.gasSet, upgraded.gasSet);
+    testkit::compareStoredGasesAndSamples(read, upgraded);
+}
+
 // What another program does to the file while the program opens it.
 enum class Hold { ReadOnly, Locked };
 
@@ -89,9 +120,11 @@ enum class Hold { ReadOnly, Locked };
 
 Q_DECLARE_METATYPE(Hold)
 
-// Logbooks that the program could not upgrade or write when it opened them,
-// or that it found damaged: nothing is written where nothing need be, and
-// each failure says why in words.
+// Logbooks that the program could not upgrade or write when it opened them:
+// files of older versions that are read-only or that another program holds,
+// damaged ones, and read-only ones of today's version. Every dive is listed
+// and reads as it would once upgraded, nothing is written where nothing
+// need be, and each failure says why in words.
 class OlderLogbookTest : public QObject
 {
     Q_OBJECT
@@ -107,6 +140,108 @@ private slots:
     {
         db()->setDatabase(QString());
         QSqlDatabase::database(QSqlDatabase::defaultConnection, false).setConnectOptions();
+    }
+
+    // A file of an older version that cannot be upgraded is read with the
+    // columns it has: each dive reads as it does once the file is upgraded,
+    // and the file is left as it was.
+    void olderFileReadsAsOnceUpgraded_data()
+    {
+        QTest::addColumn<LogbookVersion>("version");
+        QTest::addColumn<Hold>("hold");
+        QTest::newRow("oldest, read-only") << LogbookVersion::Oldest << Hold::ReadOnly;
+        QTest::newRow("oldest, held by another program") << LogbookVersion::Oldest << Hold::Locked;
+        QTest::newRow("older, read-only") << LogbookVersion::Older << Hold::ReadOnly;
+        QTest::newRow("older, held by another program") << LogbookVersion::Older << Hold::Locked;
+    }
+    void olderFileReadsAsOnceUpgraded()
+    {
+        QFETCH(LogbookVersion, version);
+        QFETCH(Hold, hold);
+        const QString path = mFolder->path();
+        const QString copy = mFolder->path("copy.db");
+        const QString written = testkit::writeOlderLogbook(path, version, threeDives());
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        QVERIFY(QFile::copy(path, copy));
+        const QByteArray before = testkit::fileBytes(path);
+
+        QList<Dive> asTheyAre;
+        {
+            testkit::setNextLogbookOpening(hold == Hold::ReadOnly);
+            RawSqlite other(path);
+            if (hold == Hold::Locked)
+                QVERIFY(other.exec("BEGIN IMMEDIATE"));
+            QCOMPARE(db()->setDatabase(path), int(DiveDb::SqlFailed));
+            QVERIFY(db()->isOlderFile());
+            QCOMPARE(namesOf(listed()), (QStringList{"Cave", "Reef", "Wreck"}));
+            for (int id = 1; id <= 3; ++id) {
+                Dive dive;
+                QVERIFY2(db()->readDive(id, dive), qPrintable(db()->lastError()));
+                asTheyAre.append(dive);
+            }
+            db()->setDatabase(QString());
+        }
+        QCOMPARE(testkit::fileBytes(path), before);
+
+        testkit::setNextLogbookOpening(false);
+        QCOMPARE(db()->setDatabase(copy), int(DiveDb::Success));
+        for (int id = 1; id <= 3; ++id) {
+            Dive upgraded;
+            QVERIFY(db()->readDive(id, upgraded));
+            compareDives(asTheyAre.at(id - 1), upgraded);
+        }
+    }
+
+    // A full disk: the upgrade of a file without a table of gases cannot run,
+    // but deleting a dive frees room and needs no new table.
+    void deleteWithoutRoomForTheUpgrade()
+    {
+        const QString path = mFolder->path();
+        const QString written = testkit::writeOlderLogbook(path, LogbookVersion::Oldest, threeDives());
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        {
+            RawSqlite other(path);
+            QVERIFY(other.exec("BEGIN IMMEDIATE"));
+            QCOMPARE(db()->setDatabase(path), int(DiveDb::SqlFailed));
+            // No page can be added to the file any more.
+            QSqlQuery full(QSqlDatabase::database(QSqlDatabase::defaultConnection, false));
+            QVERIFY(full.exec("PRAGMA max_page_count = 1"));
+        }
+
+        QVERIFY2(db()->deleteDive(2), qPrintable(db()->lastError()));
+        RawSqlite raw(path);
+        QCOMPARE(raw.value("SELECT COUNT(*) FROM profiles WHERE diveid = 2").toInt(), 0);
+        QCOMPARE(raw.value("SELECT group_concat(name) FROM (SELECT name FROM dives ORDER BY diveid)").toString(),
+                 QString("Reef,Cave"));
+        QCOMPARE(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE name = 'gases'").toInt(), 0);
+        QCOMPARE(namesOf(listed()), (QStringList{"Cave", "Reef"}));
+    }
+
+    // Another program held the file so closely at opening that it could not
+    // even be looked at: once it lets go, the next read finds an older file
+    // and upgrades it.
+    void fileHeldAtOpeningIsUpgradedOnceFree()
+    {
+        const QString path = mFolder->path();
+        const QString written = testkit::writeOlderLogbook(path, LogbookVersion::Older, threeDives());
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        {
+            RawSqlite other(path);
+            QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+            QCOMPARE(db()->setDatabase(path), int(DiveDb::SqlFailed));
+            QVERIFY(db()->lastError().contains("locked"));
+            Dive held;
+            QVERIFY(!db()->readDive(2, held));
+            QVERIFY2(db()->lastError().contains("locked"), qPrintable(db()->lastError()));
+        }
+
+        Dive wreck;
+        QVERIFY2(db()->readDive(2, wreck), qPrintable(db()->lastError()));
+        QCOMPARE(wreck.name, QString("Wreck"));
+        QCOMPARE(wreck.gases.size(), 2);
+        RawSqlite raw(path);
+        QCOMPARE(raw.value("PRAGMA user_version").toInt(), 1);
+        QCOMPARE(raw.value("SELECT maxdepth FROM divefigures WHERE diveid = 2").toDouble(), 32.0);
     }
 
     // A logbook of today's version needs no upgrade: read-only, or while
