@@ -205,6 +205,7 @@ private:
     // The file's tables and columns; null, after recording why, when it
     // cannot be read.
     std::optional<LogbookLayout> readLayout();
+    std::optional<LogbookLayout> readLayoutOnce();
     // Whether a file of today's tables and columns needs the upgrade all the
     // same; null, after recording why, when the file cannot tell.
     std::optional<bool> findUpgradeWork();
@@ -234,6 +235,10 @@ private:
     // The rows of a dive list statement; false, after recording the error,
     // when it fails.
     bool listRows(const DiveListQuery& list, QList<DiveInfo>& rows) const;
+    // The figures of the list in a file that keeps none, computed from the
+    // samples of each dive on its own (of the one dive, or of all); false,
+    // after recording why, when they cannot be.
+    bool computeFigures(std::optional<int> id) const;
     bool readGases(int id, Dive& dive) const;
     bool readSamples(int id, Dive& dive) const;
     // Whether a query's rows were read to their end; the error is kept otherwise.

@@ -68,6 +68,9 @@ int DiveDb::bringUpToDate()
     const std::optional<LogbookLayout> layout = readLayout();
     if (!layout)
         return SqlFailed;
+    // A damaged file takes no upgrade.
+    if (mDamaged)
+        return leaveAsItIs(*layout);
     if (hasTodaysColumns(*layout)) {
         const std::optional<bool> work = findUpgradeWork();
         if (!work)
@@ -83,6 +86,17 @@ int DiveDb::bringUpToDate()
 }
 
 std::optional<LogbookLayout> DiveDb::readLayout()
+{
+    std::optional<LogbookLayout> layout = readLayoutOnce();
+    // SQLite refuses a file cut short as a whole, although most of its pages
+    // can still be read: once the file is known to be damaged (it then takes
+    // no more writes), it is read as far as it goes.
+    if (!layout && mDamaged && execute(QStringLiteral("PRAGMA writable_schema = ON")))
+        layout = readLayoutOnce();
+    return layout;
+}
+
+std::optional<LogbookLayout> DiveDb::readLayoutOnce()
 {
     SqliteStatement columns(mDatabase, QString::fromLatin1(diveschema::selectLayout));
     LogbookLayout layout;

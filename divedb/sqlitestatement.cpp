@@ -101,6 +101,7 @@ bool SqliteStatement::bind(std::span<const SqlValue> values)
 {
     if (mStatement == nullptr)
         return false;
+    sqlite3_reset(mStatement);
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (!bind(int(i + 1), values[i])) {
             fail(sqlite3_errcode(mHandle));

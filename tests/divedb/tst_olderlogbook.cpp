@@ -295,6 +295,68 @@ private slots:
         QCOMPARE(testkit::fileBytes(path), before);
     }
 
+    // A damaged logbook that could not be upgraded lists every dive; a dive
+    // whose samples cannot be read is listed with figures of 0.
+    void damagedFileListsEveryDive_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("unreadable");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("older, a page of samples unreadable") << "older" << "Reef" << kDamaged;
+        QTest::newRow("oldest, read-only, a page of samples unreadable") << "oldest, read-only" << "Reef" << kReadOnly;
+        QTest::newRow("dives added by an older version, a page unreadable") << "added" << "Reef" << kDamaged;
+        QTest::newRow("older, cut short") << "cut" << "Cave" << kDamaged;
+        QTest::newRow("older, cut short in its free pages") << "cut free" << "" << kDamaged;
+    }
+    void damagedFileListsEveryDive()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, unreadable);
+        QFETCH(QString, refusal);
+        const QString path = mFolder->path();
+        const QList<Dive> dives = threeDives();
+        QString built;
+        if (kind == "added") {
+            QCOMPARE(db()->setDatabase(path), int(DiveDb::Success));
+            db()->setDatabase(QString());
+            built = testkit::addDivesAsAnOlderVersion(path, 1, dives);
+        } else {
+            built = testkit::writeOlderLogbook(path, kind == "oldest, read-only" ? LogbookVersion::Oldest
+                                                                                  : LogbookVersion::Older,
+                                               dives);
+        }
+        QVERIFY2(built.isEmpty(), qPrintable(built));
+        if (kind == "cut free") {
+            // Pages left free at the end of the file by a table dropped.
+            RawSqlite raw(path);
+            QVERIFY(raw.exec("CREATE TABLE spare (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                             "FROM n WHERE i < 6) INSERT INTO spare SELECT randomblob(3000) FROM n; DROP TABLE spare"));
+        }
+        const QString damaged = kind == "cut"        ? testkit::damage::lastPagesCut(path, 3)
+                                : kind == "cut free" ? testkit::damage::lastPagesCut(path, 1)
+                                                     : testkit::damage::firstSamplePageFlipped(path);
+        QVERIFY2(damaged.isEmpty(), qPrintable(damaged));
+        const QByteArray before = testkit::fileBytes(path);
+
+        testkit::setNextLogbookOpening(kind == "oldest, read-only");
+        QCOMPARE(db()->setDatabase(path), int(DiveDb::SqlFailed));
+        QVERIFY2(db()->isOlderFile(), qPrintable(db()->lastError()));
+        const QList<DiveInfo> rows = listed();
+        QCOMPARE(namesOf(rows), (QStringList{"Cave", "Reef", "Wreck"}));
+        for (const Dive& dive : dives) {
+            const DiveInfo* row = rowOf(rows, dive.name);
+            const bool lost = dive.name == unreadable;
+            QCOMPARE(row->maxTime, lost ? 0.0 : largestTime(dive));
+            QCOMPARE(row->maxDepth, lost ? 0.0 : largestDepth(dive));
+        }
+        // Nothing more is written; a file that SQLite finds damaged before
+        // anything is read of it is not even upgraded.
+        QCOMPARE(db()->storeDive(testkit::makeDive("Drift", "A1", 20)), int(DiveDb::SqlFailed));
+        QCOMPARE(db()->lastError(), refusal);
+        if (kind.startsWith("cut"))
+            QCOMPARE(testkit::fileBytes(path), before);
+    }
+
     // A dive list that meets a damaged page marks the file damaged, as any
     // other read does: the next write is refused, although the whole-file
     // check of the first write had passed before the damage came.
