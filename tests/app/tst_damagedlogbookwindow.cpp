@@ -13,7 +13,6 @@
 #include "testenvironment.h"
 
 #include <QDir>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -38,21 +37,6 @@ QString figuresOf(MainWindow& window, const QString& name)
         return QStringLiteral("not listed");
     QTableWidget* dives = testkit::list(window);
     return dives->item(item->row(), 2)->text() + ' ' + dives->item(item->row(), 3)->text();
-}
-
-QStringList listedNames(MainWindow& window)
-{
-    QStringList names = testkit::rowNames(window);
-    names.sort();
-    return names;
-}
-
-void clickHeader(MainWindow& window, int section)
-{
-    QHeaderView* header = testkit::list(window)->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                             header->height() / 2));
 }
 
 } // namespace
@@ -91,9 +75,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, unreadable);
-        const QList<Dive> dives{testkit::makeDive("Reef", "A1", 300, 21.5, 1700000000),
-                                testkit::makeDive("Wreck", "A1", 400, 32.0, 1700090000),
-                                testkit::makeDive("Cave", "B2", 350, 18.0, 1700180000)};
+        const QList<Dive> dives = testkit::threeDives();
         QString built;
         if (kind == "added") {
             QCOMPARE(DiveDb::instance()->setDatabase(logbookPath()), int(DiveDb::Success));
@@ -108,7 +90,7 @@ private slots:
         QVERIFY2(damaged.isEmpty(), qPrintable(damaged));
 
         MainWindow window;
-        QCOMPARE(listedNames(window), (QStringList{"Cave", "Reef", "Wreck"}));
+        QCOMPARE(testkit::sortedRowNames(window), (QStringList{"Cave", "Reef", "Wreck"}));
         const QMap<QString, QString> figures{
             {"Reef", "09:58 21.5m"}, {"Wreck", "13:18 32.0m"}, {"Cave", "11:38 18.0m"}};
         for (auto dive = figures.cbegin(); dive != figures.cend(); ++dive)
@@ -163,14 +145,9 @@ private slots:
     {
         QCOMPARE(DiveDb::instance()->setDatabase(logbookPath()), int(DiveDb::Success));
         DiveDb::instance()->setDatabase(QString());
-        {
-            testkit::RawSqlite raw(logbookPath());
-            // Enough dives for their figures to fill several pages.
-            QVERIFY(raw.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
-                             "INSERT INTO dives (diveid, name, computer, datetime, serial, uploaded) "
-                             "SELECT i, 'Dive ' || i, 'Computer of A1', 1700000000 + i * 86400, 'A1', 0 FROM n; "
-                             "INSERT INTO divefigures (diveid, maxtime, maxdepth) SELECT diveid, 0, 0 FROM dives"));
-        }
+        // Enough dives for their figures to fill several pages.
+        const QString added = testkit::addDivesWithoutSamples(logbookPath(), 1, 600);
+        QVERIFY2(added.isEmpty(), qPrintable(added));
         const QString file = mFiles.filePath("night.csv");
         testkit::writeTestFile(file, testkit::csvImportText(testkit::diveLines({{0, 0}, {600, 15}, {1200, 0}})));
         testkit::writeDataFile("options.ini", "[hidden]\nimport=1\n");
@@ -193,7 +170,7 @@ private slots:
 
         const QString damaged = testkit::damage::firstLeafPageFlipped(logbookPath(), "divefigures");
         QVERIFY2(damaged.isEmpty(), qPrintable(damaged));
-        clickHeader(window, 3);
+        testkit::clickHeader(window, 3);
         QCOMPARE(mPrompts.records().size(), 1);
         QCOMPARE(mPrompts.records().first().kind, QString("critical"));
         QCOMPARE(mPrompts.records().first().text, "Impossible to read the dive list\n" + kDamaged);

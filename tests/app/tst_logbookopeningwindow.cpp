@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHeaderView>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QTableWidget>
@@ -40,14 +39,6 @@ QString logbookPath()
     return testkit::appDataFolder() + "/diveDB.db";
 }
 
-// Three dives of several pages of samples each; "Wreck" has 400 samples.
-QList<Dive> threeDives()
-{
-    return {testkit::makeDive("Reef", "A1", 300, 21.5, 1700000000),
-            testkit::makeDive("Wreck", "A1", 400, 32.0, 1700090000),
-            testkit::makeDive("Cave", "B2", 350, 18.0, 1700180000)};
-}
-
 // The kinds of logbook that the program could not upgrade or write at start.
 enum class Kind {
     OldestReadOnly,
@@ -66,7 +57,7 @@ QString writeLogbook(Kind kind)
         DiveDb* db = DiveDb::instance();
         if (db->setDatabase(logbookPath()) != DiveDb::Success)
             return db->lastError();
-        for (const Dive& dive : threeDives()) {
+        for (const Dive& dive : testkit::threeDives()) {
             if (db->storeDive(dive) != DiveDb::Success)
                 return db->lastError();
         }
@@ -76,7 +67,7 @@ QString writeLogbook(Kind kind)
     const bool oldest = kind == Kind::OldestReadOnly || kind == Kind::OldestHeld;
     return testkit::writeOlderLogbook(logbookPath(),
                                       oldest ? testkit::LogbookVersion::Oldest : testkit::LogbookVersion::Older,
-                                      threeDives());
+                                      testkit::threeDives());
 }
 
 bool readOnly(Kind kind)
@@ -108,25 +99,13 @@ public:
         if (mKind != Kind::OlderHeldAtStart)
             return;
         mOther.reset();
-        QHeaderView* header = list(window)->horizontalHeader();
-        const int section = 2;
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                                 header->height() / 2));
+        testkit::clickHeader(window, 2);
     }
 
 private:
     Kind mKind;
     std::unique_ptr<testkit::RawSqlite> mOther;
 };
-
-// The names of the listed dives, in alphabetical order.
-QStringList listedNames(MainWindow& window)
-{
-    QStringList names = rowNames(window);
-    names.sort();
-    return names;
-}
 
 // Right-clicks the dive's row and chooses the action.
 void chooseInDiveMenu(MainWindow& window, const QString& dive, const QString& action)
@@ -229,7 +208,7 @@ private slots:
         QCOMPARE(message.kind, QString("warning"));
         QCOMPARE(message.title, title);
         QVERIFY2(message.text.startsWith(text), qPrintable(message.text));
-        QCOMPARE(listedNames(window), listed);
+        QCOMPARE(testkit::sortedRowNames(window), listed);
     }
 
     // A logbook that cannot be opened at all says why.
@@ -244,7 +223,7 @@ private slots:
         QCOMPARE(message.title, QString("Database Error"));
         QVERIFY2(message.text.startsWith("Impossible to open database\n"), qPrintable(message.text));
         QVERIFY2(message.text.size() > QString("Impossible to open database\n").size() + 5, qPrintable(message.text));
-        QVERIFY(listedNames(window).isEmpty());
+        QVERIFY(testkit::sortedRowNames(window).isEmpty());
     }
 
     // Every listed dive opens, exports and goes to the planner as it is
@@ -279,7 +258,7 @@ private slots:
         Logbook logbook(kind);
         MainWindow window;
         logbook.afterStart(window);
-        QCOMPARE(listedNames(window), (QStringList{"Cave", "Reef", "Wreck"}));
+        QCOMPARE(testkit::sortedRowNames(window), (QStringList{"Cave", "Reef", "Wreck"}));
         mPrompts.clear();
         const int gases = kind == Kind::OldestReadOnly || kind == Kind::OldestHeld ? 0 : 2;
 
@@ -310,7 +289,7 @@ private slots:
             QCOMPARE(mPrompts.records().first().kind, QString("question"));
             if (refusal.isEmpty()) {
                 QCOMPARE(mPrompts.records().size(), 1);
-                QCOMPARE(listedNames(window), (QStringList{"Cave", "Reef"}));
+                QCOMPARE(testkit::sortedRowNames(window), (QStringList{"Cave", "Reef"}));
                 return;
             }
             QCOMPARE(mPrompts.records().size(), 2);
@@ -318,7 +297,7 @@ private slots:
             QCOMPARE(message.kind, QString("critical"));
             QCOMPARE(message.title, QString("Database Error"));
             QVERIFY2(message.text.startsWith("Impossible to delete profile(\n" + refusal), qPrintable(message.text));
-            QCOMPARE(listedNames(window), (QStringList{"Cave", "Reef", "Wreck"}));
+            QCOMPARE(testkit::sortedRowNames(window), (QStringList{"Cave", "Reef", "Wreck"}));
         }
     }
 

@@ -29,12 +29,10 @@ const QString kReadOnly = QStringLiteral("The logbook is read-only: nothing can 
 const QString kDamaged = QStringLiteral("The logbook is damaged: to keep the dives it holds, nothing more is written "
                                         "to it until the program is started again. Its dives can still be read.");
 
-// Three dives of several pages of samples each, on two computers.
+// The three dives, with some of the fields that older versions kept.
 QList<Dive> threeDives()
 {
-    QList<Dive> dives{testkit::makeDive("Reef", "A1", 300, 21.5, 1700000000),
-                      testkit::makeDive("Wreck", "A1", 400, 32.0, 1700090000),
-                      testkit::makeDive("Cave", "B2", 350, 18.0, 1700180000)};
+    QList<Dive> dives = testkit::threeDives();
     dives[0].place = "North reef";
     dives[1].buddy = "Ana";
     dives[1].divemode = 2;
@@ -365,13 +363,10 @@ private slots:
         const QString path = mFolder->path();
         QCOMPARE(db()->setDatabase(path), int(DiveDb::Success));
         QCOMPARE(db()->storeDive(testkit::makeDive("Reef", "A1", 20)), int(DiveDb::Success));
-        RawSqlite raw(path);
         // Enough dives for their figures to fill several pages.
-        QVERIFY(raw.exec("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
-                         "INSERT INTO dives (diveid, name, computer, datetime, serial, uploaded) "
-                         "SELECT i, 'Dive ' || i, 'Computer of A1', 1700000000 + i * 86400, 'A1', 0 FROM n; "
-                         "INSERT INTO divefigures (diveid, maxtime, maxdepth) SELECT diveid, 0, 0 FROM dives "
-                         "WHERE diveid > 1"));
+        const QString added = testkit::addDivesWithoutSamples(path, 2, 600);
+        QVERIFY2(added.isEmpty(), qPrintable(added));
+        RawSqlite raw(path);
         QCOMPARE(listed().size(), 600);
         QCOMPARE(db()->storeDive(testkit::makeDive("Wreck", "A1", 20)), int(DiveDb::Success));
 
