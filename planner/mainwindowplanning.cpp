@@ -242,9 +242,9 @@ void MainWindow::updateDeco()
         mAddOnGradientFactors = gfs_t(static_cast<unsigned char>(ui.spGfLow->value()),
                                       static_cast<unsigned char>(ui.spGfhigh->value()));
         mAddOnReduction = float(ui.spReduction->value()) / 100.0f;
-        mPlan.calculateDecoStages(&mAddOnGradientFactors, &mAddOnReduction);
+        mPlan.calculateDecoStagesInSeries(&mAddOnGradientFactors, &mAddOnReduction);
     } else {
-        mPlan.calculateDecoStages(nullptr, nullptr);
+        mPlan.calculateDecoStagesInSeries(nullptr, nullptr);
     }
     updateTissuesGraphData();
 }
@@ -531,6 +531,8 @@ void MainWindow::savePlanification()
     if (path.isEmpty())
         return;
     mSettings->setLastPlanFile(QFileInfo(path).absolutePath());
+    // The file keeps the end state of each dive as the plan shown gives it.
+    mPlan.bringUpToDate();
     if (!mPlan.savePlan(path))
         UserPrompt::current().critical(this, tr("Error"), withReason(tr("Impossible to save plan"), mPlan.lastError()));
 }

@@ -297,6 +297,10 @@
         <source>its surface pressure is not a finite number</source>
         <translation>sa pression de surface n&apos;est pas un nombre fini</translation>
     </message>
+    <message>
+        <source>The dive before it is not computed</source>
+        <translation>La plongée qui la précède n&apos;est pas calculée</translation>
+    </message>
 </context>
 <context>
     <name>TblDivePointsModel</name>
