@@ -284,10 +284,16 @@ public:
             }
         }
         mSamples.append(sampleOf(numbers));
+        mLineOfSample.append(mLineNumber);
         return true;
     }
 
     QList<DiveLine>& samples() { return mSamples; }
+    // The file's line, from 1, of the sample at `index`.
+    QString placeOf(qsizetype index) const
+    {
+        return QCoreApplication::translate("CsvFile", "Line %1").arg(mLineOfSample.at(index));
+    }
     const QString& error() const { return mError; }
 
 private:
@@ -317,6 +323,7 @@ private:
 
     qsizetype mLineNumber = 0;
     QList<DiveLine> mSamples;
+    QList<qsizetype> mLineOfSample;
     QString mError;
 };
 
@@ -379,7 +386,8 @@ bool CsvFile::read(const QString& path, Dive& dive)
             "CsvFile", "The file holds no sample: no line of 20 TAB-separated fields with a time and a depth"));
         return false;
     }
-    if (!withinLimits(divelimits::samplesError(import.samples())))
+    if (!withinLimits(divelimits::samplesError(import.samples(),
+                                               [&import](qsizetype index) { return import.placeOf(index); })))
         return false;
 
     dive.lines.append(import.samples());
