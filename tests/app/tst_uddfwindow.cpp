@@ -203,9 +203,6 @@ private slots:
         QCOMPARE(mPrompts.records().first().title, QString("Save Dive File"));
         Dive expected = DiveAnalysis::extractProfile(window.currentDive(), start, end);
         QVERIFY(expected.lines.size() > 6);
-        // The samples the cut adds name no gas: in the file they keep the gas
-        // in use.
-        DiveAnalysis::fixNonDefinedGas(expected);
         Dive saved;
         QVERIFY(DiveAnalysis::importDiveFile(saved, path));
         const QString difference = testkit::firstSampleDifference(saved, expected);
