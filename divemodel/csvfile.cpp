@@ -1,6 +1,5 @@
 #include "divemodel/csvfile.h"
 
-#include "common/textfiles.h"
 #include "common/timetexts.h"
 #include "common/wholenumbers.h"
 #include "divemodel/dive.h"
@@ -363,8 +362,7 @@ bool CsvFile::write(const QString& path, Dive& dive)
     for (qsizetype i = 0; i < dive.lines.size(); ++i)
         stream << sampleValues(line, i, dive.lines.at(i), dive);
     stream.flush();
-    // The earlier file stays whole until the export is complete.
-    return writeFileAtomically(path, bytes);
+    return writeWholeFile(path, bytes);
 }
 
 bool CsvFile::read(const QString& path, Dive& dive)

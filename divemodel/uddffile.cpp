@@ -1,6 +1,5 @@
 #include "divemodel/uddffile.h"
 
-#include "common/textfiles.h"
 #include "common/wholenumbers.h"
 #include "divemodel/diveanalysis.h"
 #include "divemodel/dive.h"
@@ -700,8 +699,7 @@ bool UddfFile::write(const QString& path, Dive& dive)
     appendProfile(uddf, dive, gasIds);
     ByteWriter writer;
     document.save(writer, "  ", pugi::format_indent, pugi::encoding_auto);
-    // The earlier file stays whole until the document is complete.
-    return writeFileAtomically(path, writer.bytes());
+    return writeWholeFile(path, writer.bytes());
 }
 
 bool UddfFile::read(const QString& path, Dive& dive)
