@@ -4,18 +4,16 @@
 // with float digits opens.
 
 #include "applanguagemanager.h"
+#include "divebinbytes.h"
 #include "diveprofiles.h"
 #include "fileopening.h"
 #include "mainwindow.h"
 #include "promptrecorder.h"
 #include "testenvironment.h"
+#include "uddfdocuments.h"
 
 #include "divemodel/binaryfile.h"
 
-#include <QCborArray>
-#include <QCborMap>
-#include <QCborValue>
-#include <QDataStream>
 #include <QDir>
 #include <QMenuBar>
 #include <QScopeGuard>
@@ -24,18 +22,9 @@
 
 namespace {
 
-QByteArray uddfFile(const QByteArray& mixes, const QByteArray& waypoints)
-{
-    return "<uddf version=\"3.2.3\"><gasdefinitions>" + mixes
-           + "</gasdefinitions><profiledata><repetitiongroup><dive id=\"d\"><samples>" + waypoints
-           + "</samples></dive></repetitiongroup></profiledata></uddf>";
-}
-
-QByteArray waypoint(int seconds, const char* depth, const char* kelvin)
-{
-    return "<waypoint><depth>" + QByteArray(depth) + "</depth><divetime>" + QByteArray::number(seconds)
-           + "</divetime><temperature>" + kelvin + "</temperature></waypoint>";
-}
+using testkit::at;
+using testkit::samples;
+using testkit::uddfDocument;
 
 // A ".divebin" file of a dive with one gas, "Fond", of `o2` % oxygen.
 QByteArray divebinFile(int o2)
@@ -46,17 +35,8 @@ QByteArray divebinFile(int o2)
     gas.mId = QStringLiteral("OC1");
     gas.mName = QStringLiteral("Fond");
     dive.gases = {gas};
-    QCborMap form = QCborValue::fromJsonValue(dive.toJson()).toMap();
-    QCborArray gases = form.value("gases").toArray();
-    QCborMap mixture = gases.at(0).toMap();
-    mixture.insert(QStringLiteral("o2"), o2);
-    gases[0] = mixture;
-    form.insert(QStringLiteral("gases"), gases);
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_6_0);
-    stream << QByteArray("BrenmokBinaryFile") << qint32(1) << QCborValue(form).toCbor();
-    return bytes;
+    return testkit::divebinFile(testkit::changedPayload(
+        dive, [o2](QCborMap& form) { testkit::setInFirst(form, QStringLiteral("gases"), QStringLiteral("o2"), o2); }));
 }
 
 } // namespace
@@ -70,10 +50,7 @@ private slots:
 
     void init()
     {
-        QDir(testkit::appDataFolder()).removeRecursively();
-        QVERIFY(QDir().mkpath(testkit::appDataFolder()));
-        // The File menu offers "Open".
-        testkit::writeDataFile("options.ini", "[hidden]\nimport=1\n");
+        QVERIFY(testkit::freshDataFolderWithFileOpen());
         mPrompts.clear();
     }
 
@@ -89,7 +66,7 @@ private slots:
         const QString unreadable = QStringLiteral("Impossible to open file\n");
         const QString unreadableInFrench = QStringLiteral("Impossible d'ouvrir le fichier\n");
         // 500 K, 226.85 °C, on the only waypoint, which comes after 0 s.
-        const QByteArray hot = uddfFile("", waypoint(60, "10", "500"));
+        const QByteArray hot = uddfDocument(samples({at(60, "10", {}, "500")}));
         QTest::newRow("one hot waypoint, opened")
             << "hot.uddf" << hot << false << "en" << unreadable + "Waypoint 1: the temperature 226.85 is out of range.";
         QTest::newRow("one hot waypoint, dropped, in French")
@@ -111,7 +88,7 @@ private slots:
             << unreadableInFrench + QString::fromUtf8("Gaz « Fond » : la fraction d'oxygène -0.2 est hors limites.");
         QTest::newRow("UDDF 50 and 60.1 per cent")
             << "rich.uddf"
-            << uddfFile("<mix id=\"OC1\"><o2>0.5</o2><he>0.601</he></mix>", waypoint(0, "1", "290"))
+            << uddfDocument(samples({at(0, "1")}), "<mix id=\"OC1\"><o2>0.5</o2><he>0.601</he></mix>")
             << false << "en" << unreadable + "Gas \"OC1\": oxygen and helium add up to 1.101, more than the whole.";
     }
     void refusalNamesWhatTheFileHolds()
@@ -149,8 +126,8 @@ private slots:
     {
         const QString path = testkit::writeTestFile(
             mFiles.filePath("heliox.uddf"),
-            uddfFile("<mix id=\"OC1\"><o2>0.200000003</o2><he>0.800000012</he></mix>",
-                     waypoint(0, "1", "290") + waypoint(60, "30", "287")));
+            uddfDocument(samples({at(0, "1"), at(60, "30")}),
+                         "<mix id=\"OC1\"><o2>0.200000003</o2><he>0.800000012</he></mix>"));
         MainWindow window;
         window.show();
         QVERIFY(testkit::bringInFile(window, mPrompts, path, false));

@@ -4,10 +4,12 @@
 // the place in the file the way the reader counts it (a waypoint, a line, a
 // sample) and the field in words, and leaves the dive as it was.
 
+#include "divebinbytes.h"
 #include "diveprofiles.h"
 #include "jsondives.h"
 #include "legacyrecord.h"
 #include "testenvironment.h"
+#include "uddfdocuments.h"
 
 #include "divemodel/binaryfile.h"
 #include "divemodel/csvfile.h"
@@ -17,7 +19,6 @@
 #include "divemodel/uddffile.h"
 
 #include <QBuffer>
-#include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
 #include <QDataStream>
@@ -29,6 +30,10 @@
 #include <memory>
 
 namespace {
+
+using testkit::at;
+using testkit::samples;
+using testkit::uddfDocument;
 
 // A dive a refused read must leave as it was.
 Dive untouchable()
@@ -120,38 +125,6 @@ void refusesWhatItWrote()
     QCOMPARE(formOf(dive), formOf(untouchable()));
 }
 
-// A UDDF document of the mixes and the children of its dive.
-QByteArray uddfDocument(const QByteArray& mixes, const QByteArray& diveChildren)
-{
-    return "<uddf version=\"3.2.3\"><gasdefinitions>" + mixes
-           + "</gasdefinitions><profiledata><repetitiongroup><dive id=\"d\">" + diveChildren
-           + "</dive></repetitiongroup></profiledata></uddf>";
-}
-
-QByteArray waypoint(int seconds, const char* depth, const char* kelvin = "283.15")
-{
-    return "<waypoint><depth>" + QByteArray(depth) + "</depth><divetime>" + QByteArray::number(seconds)
-           + "</divetime><temperature>" + kelvin + "</temperature></waypoint>";
-}
-
-QByteArray samples(const QList<QByteArray>& waypoints)
-{
-    return "<samples>" + waypoints.join() + "</samples>";
-}
-
-// A ".divebin" file of the dive's form, changed by `change`.
-template<typename Change>
-QByteArray divebinFile(const Dive& dive, Change change)
-{
-    QCborMap form = QCborValue::fromJsonValue(dive.toJson()).toMap();
-    change(form);
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_6_0);
-    stream << QByteArray("BrenmokBinaryFile") << qint32(1) << QCborValue(form).toCbor();
-    return bytes;
-}
-
 // A number of a file as its text gives it: whole numbers as integers.
 QCborValue cborNumber(const QByteArray& text)
 {
@@ -176,23 +149,18 @@ bool readGas(const QString& reader, const QByteArray& o2, const QByteArray& he, 
 {
     if (reader == "uddf") {
         const QString path = testkit::writeTestFile(
-            folder + "/gas.uddf", uddfDocument("<mix id=\"OC1\"><name>Fond</name><o2>" + o2 + "</o2><he>" + he
-                                                   + "</he></mix>",
-                                               samples({waypoint(0, "0"), waypoint(60, "10")})));
+            folder + "/gas.uddf", uddfDocument(samples({at(0, "0"), at(60, "10")}),
+                                               "<mix id=\"OC1\"><name>Fond</name><o2>" + o2 + "</o2><he>" + he + "</he></mix>"));
         UddfFile file;
         const bool read = file.read(path, dive);
         error = file.errorString();
         return read;
     }
     if (reader == "divebin") {
-        const QByteArray bytes = divebinFile(oneGasDive(), [&](QCborMap& form) {
-            QCborArray gases = form.value("gases").toArray();
-            QCborMap gas = gases.at(0).toMap();
-            gas.insert(QStringLiteral("o2"), cborNumber(o2));
-            gas.insert(QStringLiteral("he"), cborNumber(he));
-            gases[0] = gas;
-            form.insert(QStringLiteral("gases"), gases);
-        });
+        const QByteArray bytes = testkit::divebinFile(testkit::changedPayload(oneGasDive(), [&](QCborMap& form) {
+            testkit::setInFirst(form, QStringLiteral("gases"), QStringLiteral("o2"), cborNumber(o2));
+            testkit::setInFirst(form, QStringLiteral("gases"), QStringLiteral("he"), cborNumber(he));
+        }));
         QDataStream stream(bytes);
         BinaryFile file;
         const bool read = file.read(stream, dive);
@@ -240,23 +208,23 @@ private slots:
         QTest::addColumn<QByteArray>("children");
         QTest::addColumn<QString>("reason");
         const QByteArray mix = "<mix id=\"OC1\"><o2>0.32</o2><he>0</he></mix>";
-        QTest::newRow("back in time") << mix << samples({waypoint(0, "1"), waypoint(60, "10"), waypoint(30, "10")})
+        QTest::newRow("back in time") << mix << samples({at(0, "1"), at(60, "10"), at(30, "10")})
                                       << "Waypoint 3 goes back in time: 30 s after 60 s.";
         QTest::newRow("depth far above the surface")
-            << mix << samples({waypoint(0, "1"), waypoint(60, "-10000")}) << "Waypoint 2: the depth -10000 is out of range.";
+            << mix << samples({at(0, "1"), at(60, "-10000")}) << "Waypoint 2: the depth -10000 is out of range.";
         QTest::newRow("burning water")
-            << mix << samples({waypoint(0, "1"), waypoint(60, "10", "999999")})
+            << mix << samples({at(0, "1"), at(60, "10", {}, "999999")})
             << "Waypoint 2: the temperature 999725.85 is out of range.";
         QTest::newRow("oxygen 5") << QByteArray("<mix id=\"OC1\"><o2>5</o2><he>0</he></mix>")
-                                  << samples({waypoint(0, "1"), waypoint(60, "10")})
+                                  << samples({at(0, "1"), at(60, "10")})
                                   << "Gas \"OC1\": the oxygen fraction 5 is out of range.";
         QTest::newRow("oxygen and helium beyond the whole")
-            << QByteArray("<mix id=\"TX\"><o2>0.5</o2><he>0.6</he></mix>") << samples({waypoint(0, "1"), waypoint(60, "10")})
+            << QByteArray("<mix id=\"TX\"><o2>0.5</o2><he>0.6</he></mix>") << samples({at(0, "1"), at(60, "10")})
             << "Gas \"TX\": oxygen and helium add up to 1.1, more than the whole.";
         QTest::newRow("begin before 1970")
             << mix
             << "<informationbeforedive><datetime>1960-01-01T00:00:00</datetime></informationbeforedive>"
-                   + samples({waypoint(0, "1"), waypoint(60, "10")})
+                   + samples({at(0, "1"), at(60, "10")})
             << "The dive's header: the begin time -315619200 is out of range.";
     }
     void uddfRefuses()
@@ -264,7 +232,7 @@ private slots:
         QFETCH(QByteArray, mixes);
         QFETCH(QByteArray, children);
         QFETCH(QString, reason);
-        const QString path = testkit::writeTestFile(mDir.filePath("damaged.uddf"), uddfDocument(mixes, children));
+        const QString path = testkit::writeTestFile(mDir.filePath("damaged.uddf"), uddfDocument(children, mixes));
         Dive dive = untouchable();
         UddfFile reader;
         QVERIFY(!reader.read(path, dive));
@@ -352,16 +320,16 @@ private slots:
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("reason");
-        const QByteArray oneWaypoint = uddfDocument("", samples({waypoint(60, "10", "500")}));
+        const QByteArray oneWaypoint = uddfDocument(samples({at(60, "10", {}, "500")}));
         QTest::newRow("uddf: one waypoint") << "one.uddf" << oneWaypoint << "en"
                                             << "Waypoint 1: the temperature 226.85 is out of range.";
         QTest::newRow("uddf: one waypoint, in French")
             << "one.uddf" << oneWaypoint << "fr" << QString::fromUtf8("Point 1 : la température 226.85 est hors limites.");
         const QByteArray skipped =
-            uddfDocument("", samples({waypoint(-5, "1"), waypoint(20, "1"), waypoint(60, "-10000")}));
+            uddfDocument(samples({at(-5, "1"), at(20, "1"), at(60, "-10000")}));
         QTest::newRow("uddf: after a skipped waypoint")
             << "skipped.uddf" << skipped << "en" << "Waypoint 3: the depth -10000 is out of range.";
-        const QByteArray backwards = uddfDocument("", samples({waypoint(10, "1"), waypoint(60, "10"), waypoint(30, "10")}));
+        const QByteArray backwards = uddfDocument(samples({at(10, "1"), at(60, "10"), at(30, "10")}));
         QTest::newRow("uddf: back in time") << "back.uddf" << backwards << "en"
                                             << "Waypoint 3 goes back in time: 30 s after 60 s.";
         QTest::newRow("uddf: back in time, in French")
@@ -462,7 +430,7 @@ private slots:
         QCoreApplication::installTranslator(&french);
         const QString path = testkit::writeTestFile(
             mDir.filePath("french.uddf"),
-            "<uddf><profiledata><repetitiongroup><dive id=\"d\">" + samples({waypoint(0, "1"), waypoint(60, "-10000")})
+            "<uddf><profiledata><repetitiongroup><dive id=\"d\">" + samples({at(0, "1"), at(60, "-10000")})
                 + "</dive></repetitiongroup></profiledata></uddf>");
         Dive dive;
         UddfFile reader;
