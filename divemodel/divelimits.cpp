@@ -131,11 +131,6 @@ QString diveError(const Dive& dive)
     return error.isEmpty() ? samplesError(dive.lines) : error;
 }
 
-bool isMixture(double fO2, double fHe)
-{
-    return fO2 >= 0.0 && fO2 <= 1.0 && fHe >= 0.0 && fHe <= 1.0 && fO2 + fHe <= divecore::kLargestMixtureSum;
-}
-
 QString takeMixture(DiveGas& gas, double fO2, double fHe)
 {
     const QString name = gas.mName.isEmpty() ? gas.mId : gas.mName;
@@ -144,7 +139,7 @@ QString takeMixture(DiveGas& gas, double fO2, double fHe)
     if (beyond)
         return QCoreApplication::translate("DiveLimits", "Gas \"%1\": %2 %3 is out of range.")
             .arg(name, translated(beyond->name), number(beyond->value));
-    if (!isMixture(fO2, fHe))
+    if (!(fO2 + fHe <= divecore::kLargestMixtureSum))
         return QCoreApplication::translate("DiveLimits", "Gas \"%1\": oxygen and helium add up to %2, more than the whole.")
             .arg(name, sumBeyondTheWhole(fO2 + fHe));
     // Each fraction rounded alone may push a whole mixture (0.505 and 0.495)

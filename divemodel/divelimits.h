@@ -42,13 +42,12 @@ QString samplesError(const QList<DiveLine>& lines, const SamplePlace& placeOf = 
 // The header, the dive time and the samples.
 QString diveError(const Dive& dive);
 
-// Whether oxygen and helium fractions make a mixture the gas library takes:
-// each within 0 to 1, together at most divecore::kLargestMixtureSum.
-bool isMixture(double fO2, double fHe);
 // Gives the gas the mixture of the fractions a file gives, in whole
 // percentages as every dive file keeps them. Empty when the gas took them;
 // otherwise why they make no mixture, naming the gas by its name, else its
-// id, and the gas stays as it was. Every reader of gases judges them here.
+// id, and the gas stays as it was. Every reader of gases judges them here,
+// by the gas library's rule: each fraction within 0 to 1, together at most
+// divecore::kLargestMixtureSum.
 QString takeMixture(DiveGas& gas, double fO2, double fHe);
 
 } // namespace divelimits
