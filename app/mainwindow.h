@@ -221,7 +221,7 @@ public slots:
     void saveSelection();
 
 private:
-    void reportWriteFailure(const QString& path);
+    void reportWriteFailure(const QString& path, const QString& reason = QString());
     // Loads a dropped dive file; only UDDF and binary dive files are taken.
     void dropFile(const QString& path);
     void exportStoredDive(int id);
