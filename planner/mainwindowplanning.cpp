@@ -13,6 +13,7 @@
 #include "graphics/divepoint.h"
 #include "graphics/graphview.h"
 #include "graphics/tissuesgraph.h"
+#include "planner/ceilingfollower.h"
 #include "planner/decorun.h"
 #include "planner/planlimits.h"
 #include "planner/planneddive.h"
@@ -707,7 +708,7 @@ void MainWindow::graphViewPlanificationMouseMove(QPointF pScenePoint, int pTime)
         tr("Depth: %1m").arg(std::abs(depth), 0, 'f', 1),
         tr("Speed: %1m/mn").arg(std::abs(position.nextLine->speed), 0, 'f', 1),
         tr("PpO2: %1").arg(DecoRun::breathedPpO2(*dive, depth), 0, 'f', 2),
-        tr("Ceil: %1").arg(position.decoCeiling, 0, 'f', 2),
+        tr("Ceil: %1").arg(CeilingFollower::recordedCeilingAt(dive->ceilingPoints, pTime), 0, 'f', 2),
     };
     ui.edInfoPlanif->setPlainText(lines.join('\n'));
 }

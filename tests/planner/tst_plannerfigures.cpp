@@ -20,6 +20,8 @@
 #include <QTimeEdit>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(DiveLine)
+
 using namespace planningtabkit;
 
 namespace {
@@ -94,6 +96,31 @@ int secondsOf(const QString& clock)
 {
     const QStringList parts = clock.split(':');
     return parts.value(0).toInt() * 60 + parts.value(1).toInt();
+}
+
+// The points of a dive and of its computed ascent, as (time, depth), in order.
+QList<QPointF> profileWithAscent(const Dive& dive)
+{
+    QList<QPointF> points;
+    for (const QList<DiveLine>* lines : {&dive.lines, &dive.decoLines})
+        for (const DiveLine& line : *lines)
+            points.append(QPointF(line.timeSec, line.depth));
+    return points;
+}
+
+// The lowest and the highest ceiling the computation recorded around a time:
+// the records on either side of it, as the graph draws the ceiling between
+// them; (0, 0) outside the recorded ceiling.
+std::pair<double, double> recordedCeilingAround(const Dive& dive, double time)
+{
+    const QList<CeilPoint>& records = dive.ceilingPoints;
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        const CeilPoint& a = records.at(i - 1);
+        const CeilPoint& b = records.at(i);
+        if (a.time <= time && time <= b.time)
+            return std::minmax(double(a.depth), double(b.depth));
+    }
+    return {0.0, 0.0};
 }
 
 // The oxygen partial pressure of air at a depth of salt water.
@@ -230,6 +257,45 @@ private slots:
         const double depth = depthAt(points, shown);
         QVERIFY2(std::abs(readOutValue(lines[1]) - depth) <= 0.051, qPrintable(lines[1]));
         QVERIFY2(std::abs(readOutValue(lines[3]) - airPpO2(1.013, depth)) <= 0.0051, qPrintable(lines[3]));
+    }
+
+    // Under a ceiling, the read-out gives the ceiling the computation found
+    // at the cursor's time, with the depth and the oxygen pressure there: on
+    // the planned points, on the computed ascent, and on a logged dive taken
+    // into the plan.
+    void readOutShowsTheCeiling_data()
+    {
+        QTest::addColumn<QList<DiveLine>>("points");
+        QTest::addColumn<double>("time");
+        const QList<DiveLine> deep = testkit::diveLines({{0, 0}, {120, 40}, {1500, 40}});
+        QTest::newRow("at the end of the bottom") << deep << 1400.0;
+        QTest::newRow("on the computed ascent") << deep << 1560.0;
+        QTest::newRow("a logged dive, late in the dive") << loggedDivePoints(240, 10.0) << 1900.0;
+    }
+
+    void readOutShowsTheCeiling()
+    {
+        QFETCH(QList<DiveLine>, points);
+        QFETCH(double, time);
+        MainWindow window;
+        QVERIFY(showPlanningTab(window, kWindowSize));
+        planStoredDive(window, QStringLiteral("Deco"), points);
+        const Dive& dive = *currentDive(window);
+        const QList<QPointF> profile = profileWithAscent(dive);
+        const QStringList lines = readOutAt(window, time, depthAt(profile, time));
+        QCOMPARE(lines.size(), 5);
+        const int shown = secondsOf(lines[0].mid(6));
+        QVERIFY2(std::abs(shown - time) < 10, qPrintable(lines[0]));
+
+        const double depth = depthAt(profile, shown);
+        QVERIFY2(std::abs(readOutValue(lines[1]) - depth) <= 0.051, qPrintable(lines[1]));
+        QVERIFY2(std::abs(readOutValue(lines[3]) - airPpO2(1.013, depth)) <= 0.0051, qPrintable(lines[3]));
+        const auto [lowest, highest] = recordedCeilingAround(dive, shown);
+        QVERIFY2(lowest > 1.0, qPrintable(QStringLiteral("no ceiling at %1 s").arg(shown)));
+        QVERIFY2(lines[4].startsWith(QStringLiteral("Ceil: ")), qPrintable(lines[4]));
+        const double ceiling = readOutValue(lines[4]);
+        QVERIFY2(lowest - 0.0051 <= ceiling && ceiling <= highest + 0.0051,
+                 qPrintable(QStringLiteral("%1 for a ceiling of %2 to %3 m").arg(lines[4]).arg(lowest).arg(highest)));
     }
 
     // A point inserted where the diver changed nothing breathes the gas of
