@@ -239,6 +239,9 @@ void MainWindow::releasePlanningTab()
 void MainWindow::updateDeco()
 {
     mMovedPointRecomputation.drop();
+    // The read-out's figures are those of the dive before; the next move of
+    // the cursor reads the new ones.
+    ui.edInfoPlanif->clear();
     if (mPlanificationAddOn) {
         mAddOnGradientFactors = gfs_t(static_cast<unsigned char>(ui.spGfLow->value()),
                                       static_cast<unsigned char>(ui.spGfhigh->value()));
@@ -340,6 +343,7 @@ void MainWindow::showEmptyPlan()
     updatePlanifDiveList();
     updateDivePointsTable();
     ui.runtime->clear();
+    ui.edInfoPlanif->clear();
     mPlanningView->mProfile->update();
     mTissuesGraph->reset();
 }
