@@ -60,6 +60,16 @@ double depthBetween(const DiveLine& a, const DiveLine& b, double time)
     return a.depth + f * (b.depth - a.depth);
 }
 
+// Whether the graph shows all of a dive: its points and its computed ascent.
+bool showsWholeDive(const DiveProfileItem& item, const Dive& dive)
+{
+    const auto shown = [&item](const DiveLine& line) {
+        return line.timeSec >= item.startTime() && line.timeSec <= item.endTime() && line.depth <= item.shownMaxDepth();
+    };
+    return std::all_of(dive.lines.cbegin(), dive.lines.cend(), shown)
+           && std::all_of(dive.decoLines.cbegin(), dive.decoLines.cend(), shown);
+}
+
 // A message with its reason, when there is one, on a line of its own.
 QString withReason(const QString& text, const QString& reason)
 {
@@ -444,16 +454,20 @@ double MainWindow::moveTablePoint(int row, double time, double depth)
 {
     DiveProfileItem* item = mPlanningView->mProfile;
     const Dive& dive = *mPlan.currentDiveProfile();
+    const bool wholeDiveShown = showsWholeDive(*item, dive);
     // As a drag keeps it: in order, within the speed limits.
     double kept = pointlimits::timeWithinLimits(dive.lines, row, time, depth,
                                                {DiveProfileItem::vascSpeedLimit, DiveProfileItem::vdscSpeedLimit});
     item->modifyDepthOfDivePoint(row, depth);
     item->modifyTimeOfDivePoint(row, kept);
     mPointsModel.updateView(row);
-    // A point beyond the shown range stays on the graph.
-    if (depth > item->shownMaxDepth() || kept < item->startTime() || kept > item->endTime())
-        item->fitAll();
     updateDeco();
+    // Once the ascent from the point is known: a point beyond the shown
+    // range stays on the graph, and a dive shown whole stays whole, its new
+    // ascent included. A dive zoomed into keeps its zoom otherwise.
+    const bool pointShown = depth <= item->shownMaxDepth() && kept >= item->startTime() && kept <= item->endTime();
+    if (!pointShown || (wholeDiveShown && !showsWholeDive(*item, dive)))
+        item->fitAll();
     return kept;
 }
 

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimeEdit>
+#include <QWheelEvent>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(DiveLine)
@@ -421,20 +422,78 @@ private slots:
         QCOMPARE(currentDive(window)->lines.at(2).depth, 150.0);
     }
 
-    // A depth typed in the table beyond the shown range refits the graph, so
-    // that the point stays on it.
+    // A depth or a time typed in the table beyond the shown range refits the
+    // graph to the point and to the ascent computed from it: both show whole.
+    void graphFollowsTheTable_data()
+    {
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<double>("typed");
+        const QList<QPointF> reef = {{0, 0}, {60, 20}, {600, 20}, {1200, 5}};
+        const QList<QPointF> square = {{0, 0}, {60, 20}, {600, 20}};
+        QTest::newRow("a point deeper than the graph") << reef << 3 << 1 << 45.0;
+        QTest::newRow("the last point deeper, its ascent longer") << square << 2 << 1 << 35.0;
+        QTest::newRow("the last point later") << square << 2 << 2 << 900.0;
+    }
+
     void graphFollowsTheTable()
+    {
+        QFETCH(QList<QPointF>, points);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(double, typed);
+        MainWindow window;
+        QVERIFY(showPlanningTab(window, kWindowSize));
+        planStoredDive(window, QStringLiteral("Reef"), testkit::diveLines(points));
+        if (column == TblDivePointsModel::TimeColumn) {
+            auto* editor = openEditor<QTimeEdit>(window, row, column);
+            QVERIFY(editor);
+            editor->setTime(QTime(0, 0).addSecs(int(typed)));
+        } else {
+            auto* editor = openEditor<QDoubleSpinBox>(window, row, column);
+            QVERIFY(editor);
+            editor->setValue(typed);
+        }
+        DiveProfileItem* item = profile(window);
+        const QRectF graph = item->graphRect().adjusted(-0.5, -0.5, 0.5, 0.5);
+        const QPointF point = item->getDivePointAtIndex(row)->pos();
+        QVERIFY2(graph.contains(point), qPrintable(QStringLiteral("the point at %1 %2").arg(point.x()).arg(point.y())));
+        const QList<DiveLine>& ascent = currentDive(window)->decoLines;
+        QVERIFY(ascent.size() >= 2);
+        for (const DiveLine& line : ascent) {
+            const QPointF at = item->timeDepthToGraphCoordinates(line.timeSec, line.depth);
+            QVERIFY2(graph.contains(at), qPrintable(QStringLiteral("the ascent at %1 s %2 m drawn at %3 %4 in %5 to %6")
+                                                        .arg(line.timeSec)
+                                                        .arg(line.depth)
+                                                        .arg(at.x())
+                                                        .arg(at.y())
+                                                        .arg(graph.left())
+                                                        .arg(graph.right())));
+        }
+    }
+
+    // A graph zoomed into keeps its zoom through an edit of a point it shows.
+    void tableEditKeepsTheZoom()
     {
         MainWindow window;
         QVERIFY(showPlanningTab(window, kWindowSize));
         planStoredDive(window, QStringLiteral("Reef"), testkit::diveLines({{0, 0}, {60, 20}, {600, 20}, {1200, 5}}));
-        auto* editor = openEditor<QDoubleSpinBox>(window, 3, 1);
-        QVERIFY(editor);
-        editor->setValue(45);
+        QWidget* viewport = window.planningView()->viewport();
+        const QPoint at = viewPointAt(window, 600, 20);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
         DiveProfileItem* item = profile(window);
-        QVERIFY(item->shownMaxDepth() >= 45);
-        const QPointF point = item->getDivePointAtIndex(3)->pos();
-        QVERIFY2(item->graphRect().contains(point), qPrintable(QStringLiteral("%1 %2").arg(point.x()).arg(point.y())));
+        const std::pair<double, double> zoomed(item->startTime(), item->endTime());
+        QVERIFY2(zoomed.first > 0 && zoomed.second < currentDive(window)->maxTime,
+                 qPrintable(QStringLiteral("%1 to %2 s").arg(zoomed.first).arg(zoomed.second)));
+
+        auto* editor = openEditor<QDoubleSpinBox>(window, 2, 1);
+        QVERIFY(editor);
+        editor->setValue(18);
+        QCOMPARE(currentDive(window)->lines.at(2).depth, 18.0);
+        QCOMPARE(std::make_pair(item->startTime(), item->endTime()), zoomed);
     }
 
     // Every surface pressure the tab offers is the one it computes with.
