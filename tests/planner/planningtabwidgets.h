@@ -87,6 +87,15 @@ inline QPoint viewPointAt(MainWindow& window, double time, double depth)
     return view->mapFromScene(view->mProfile->timeDepthToGraphCoordinates(time, depth));
 }
 
+// A right click on the point of sample `index`, which opens the point menu.
+inline void rightClickPoint(MainWindow& window, int index)
+{
+    QWidget* viewport = window.planningView()->viewport();
+    const QPoint at = viewPointOf(window, index);
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+}
+
 // A mouse event on the planning graph as the window system sends it, with
 // the buttons held and no modifier (QTest gives a move no button).
 inline void sendToGraph(MainWindow& window, QEvent::Type type, const QPoint& at, Qt::MouseButton button,

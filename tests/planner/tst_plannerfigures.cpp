@@ -1,6 +1,7 @@
 #include "testenvironment.h"
 
 #include "diveprofiles.h"
+#include "menuclick.h"
 #include "planningtabkit.h"
 #include "planningtabwidgets.h"
 #include "promptrecorder.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimeEdit>
@@ -90,6 +92,20 @@ QStringList readOutAt(MainWindow& window, double time, double depth)
     QTest::mouseMove(view->viewport(), at + QPoint(3, 0));
     QTest::mouseMove(view->viewport(), at);
     return child<QTextEdit>(window, "edInfoPlanif")->toPlainText().split('\n');
+}
+
+// The duration and the run time texts of each row of the run table the tab
+// shows, in order.
+QList<std::pair<QString, QString>> runTableTimes(MainWindow& window)
+{
+    static const QRegularExpression times(QStringLiteral("m \\|\\s+(\\S+) \\|\\s+(\\S+) \\|"));
+    QList<std::pair<QString, QString>> rows;
+    for (const QString& line : child<QTextEdit>(window, "runtime")->toPlainText().split('\n')) {
+        const QRegularExpressionMatch match = times.match(line);
+        if (match.hasMatch())
+            rows.append({match.captured(1), match.captured(2)});
+    }
+    return rows;
 }
 
 // Seconds of an "mm:ss" time.
@@ -355,6 +371,69 @@ private slots:
         QVERIFY2(rows.first().trimmed().endsWith(QStringLiteral("| Air")), qPrintable(rows.first()));
         QCoreApplication::processEvents();
         QCOMPARE(gasIcons(window), 1);
+    }
+
+    // A point made on the graph or in the table lies on a whole second: the
+    // point table, the measurement from the point before it and the run table
+    // give it the same time, and the segment the same duration.
+    void pointTimesAgree_data()
+    {
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("made"); // the index of the point made
+        QTest::newRow("inserted half-way by the + button")
+            << QList<QPointF>{{0, 0}, {60, 20}, {667, 20}, {1267, 20}} << "insert" << 2;
+        QTest::newRow("dragged up against the ascent limit")
+            << QList<QPointF>{{0, 0}, {60, 20}, {600, 20.4}, {1200, 20.4}} << "drag" << 3;
+        QTest::newRow("a depth typed against the ascent limit")
+            << QList<QPointF>{{0, 0}, {60, 20}, {600, 20}, {620, 20}} << "depth" << 3;
+        QTest::newRow("a time typed against the descent limit")
+            << QList<QPointF>{{0, 0}, {60, 20}, {600, 20}, {1200, 40.3}} << "time" << 3;
+    }
+
+    void pointTimesAgree()
+    {
+        QFETCH(QList<QPointF>, points);
+        QFETCH(QString, how);
+        QFETCH(int, made);
+        MainWindow window;
+        QVERIFY(showPlanningTab(window, kWindowSize));
+        planStoredDive(window, QStringLiteral("Times"), testkit::diveLines(points));
+        auto* table = child<QTableView>(window, "tblViewlDivePoints");
+        if (how == "insert") {
+            table->selectRow(made - 1);
+            click(window, "btAddDivePoint");
+        } else if (how == "drag") {
+            pressOnPoint(window, made);
+            const QPoint to = viewPointAt(window, 620, 4.5);
+            dragMove(window, to);
+            sendToGraph(window, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        } else if (how == "depth") {
+            auto* editor = openEditor<QDoubleSpinBox>(window, made, 1);
+            QVERIFY(editor);
+            editor->setValue(4.1);
+        } else {
+            auto* editor = openEditor<QTimeEdit>(window, made, 2);
+            QVERIFY(editor);
+            editor->setTime(QTime(0, 10, 10));
+        }
+        const double time = currentDive(window)->lines.at(made).timeSec;
+        QCOMPARE(time, std::round(time));
+
+        profile(window)->getDivePointAtIndex(made - 1)->setSelected(true);
+        profile(window)->getDivePointAtIndex(made)->setSelected(true);
+        rightClickPoint(window, made);
+        QVERIFY(testkit::clickMenuAction(QStringLiteral("Measure between 2 points")));
+        QCoreApplication::processEvents();
+        auto* measured = window.findChild<QTableWidget*>(QStringLiteral("tblPoints"));
+        auto* differences = window.findChild<QTableWidget*>(QStringLiteral("tblValues"));
+        QVERIFY(measured && differences);
+
+        const QString listed = table->model()->data(table->model()->index(made, 2)).toString();
+        const auto [duration, runTime] = runTableTimes(window).value(made - 1);
+        QCOMPARE(measured->item(1, 1)->text(), listed);
+        QCOMPARE(runTime, listed);
+        QCOMPARE(duration, differences->item(1, 0)->text());
     }
 
     // Planned points carry no temperature: the graph draws no temperature curve.

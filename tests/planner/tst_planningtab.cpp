@@ -47,15 +47,6 @@ QList<QPointF> pointsOf(const Dive& dive)
     return testkit::profileOf(dive);
 }
 
-// A right click on the point of sample `index`, which opens the point menu.
-void rightClickPoint(MainWindow& window, int index)
-{
-    QWidget* viewport = window.planningView()->viewport();
-    const QPoint at = viewPointOf(window, index);
-    QTest::mousePress(viewport, Qt::RightButton, {}, at);
-    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
-}
-
 // A message on its first line and, on a second one, why.
 bool isMessageWithReason(const QString& text, const char* message)
 {
