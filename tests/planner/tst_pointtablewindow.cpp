@@ -1,6 +1,5 @@
 // The point table of the planning tab as a person sees it, in English and
 // in French, in the window at its default size and maximised.
-#include "applanguagemanager.h"
 #include "testenvironment.h"
 
 #include "planningtabkit.h"
@@ -19,12 +18,6 @@
 using namespace planningtabkit;
 
 namespace {
-
-bool loadLanguage(const QString& code)
-{
-    return AppLanguageManager::instance()->loadLanguage(
-        "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), code);
-}
 
 // What of the table's header is cut: the texts wider than their section,
 // and a horizontal scroll bar; empty when everything shows.
