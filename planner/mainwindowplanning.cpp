@@ -15,6 +15,7 @@
 #include "graphics/tissuesgraph.h"
 #include "planner/ceilingfollower.h"
 #include "planner/decorun.h"
+#include "planner/planfile.h"
 #include "planner/planlimits.h"
 #include "planner/planneddive.h"
 #include "planner/pointtablecolumns.h"
@@ -545,9 +546,19 @@ void MainWindow::removeCurrentDivePlanification()
 void MainWindow::savePlanification()
 {
     mMovedPointRecomputation.flush();
-    const QString path = UserPrompt::current().saveFileName(this, tr("Save Plan"), mSettings->lastPlanFile(),
-                                                            tr(kPlanFileFilter));
-    if (path.isEmpty())
+    const QString chosen = UserPrompt::current().saveFileName(this, tr("Save Plan"), mSettings->lastPlanFile(),
+                                                              tr(kPlanFileFilter));
+    if (chosen.isEmpty())
+        return;
+    // A name typed without the suffix gets it, so that the load dialog lists
+    // the plan; a plan already saved under that name is replaced only when
+    // the diver says so, as the dialog asks for the name typed.
+    const QString path = planfile::withSuffix(chosen);
+    if (path != chosen && QFileInfo::exists(path)
+        && UserPrompt::current().question(
+               this, tr("Save Plan"),
+               tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()))
+               != QMessageBox::Yes)
         return;
     mSettings->setLastPlanFile(QFileInfo(path).absolutePath());
     // The file keeps the end state of each dive as the plan shown gives it.
