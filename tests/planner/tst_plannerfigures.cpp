@@ -409,13 +409,9 @@ private slots:
             dragMove(window, to);
             sendToGraph(window, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         } else if (how == "depth") {
-            auto* editor = openEditor<QDoubleSpinBox>(window, made, 1);
-            QVERIFY(editor);
-            editor->setValue(4.1);
+            QVERIFY(typeInCell(window, made, TblDivePointsModel::DepthColumn, 4.1));
         } else {
-            auto* editor = openEditor<QTimeEdit>(window, made, 2);
-            QVERIFY(editor);
-            editor->setTime(QTime(0, 10, 10));
+            QVERIFY(typeInCell(window, made, TblDivePointsModel::TimeColumn, 610));
         }
         const double time = currentDive(window)->lines.at(made).timeSec;
         QCOMPARE(time, std::round(time));
@@ -470,16 +466,10 @@ private slots:
         MainWindow window;
         QVERIFY(showPlanningTab(window, kWindowSize));
         planStoredDive(window, QStringLiteral("Reef"), testkit::diveLines({{0, 0}, {60, 20}, {600, 20}, {1200, 5}}));
-        if (column == 2) {
-            auto* editor = openEditor<QTimeEdit>(window, row, column);
-            QVERIFY(editor);
-            editor->setTime(QTime(0, 0).addSecs(int(typed)));
-            QCOMPARE(QTime(0, 0).secsTo(editor->time()), int(kept.x()));
-        } else {
-            auto* editor = openEditor<QDoubleSpinBox>(window, row, column);
-            QVERIFY(editor);
-            editor->setValue(typed);
-        }
+        QAbstractSpinBox* editor = typeInCell(window, row, column, typed);
+        QVERIFY(editor);
+        if (auto* timeEditor = qobject_cast<QTimeEdit*>(editor))
+            QCOMPARE(QTime(0, 0).secsTo(timeEditor->time()), int(kept.x()));
         const DiveLine& point = currentDive(window)->lines.at(row);
         QCOMPARE(QPointF(point.timeSec, point.depth), kept);
         auto* table = child<QTableView>(window, "tblViewlDivePoints");
@@ -525,15 +515,7 @@ private slots:
         MainWindow window;
         QVERIFY(showPlanningTab(window, kWindowSize));
         planStoredDive(window, QStringLiteral("Reef"), testkit::diveLines(points));
-        if (column == TblDivePointsModel::TimeColumn) {
-            auto* editor = openEditor<QTimeEdit>(window, row, column);
-            QVERIFY(editor);
-            editor->setTime(QTime(0, 0).addSecs(int(typed)));
-        } else {
-            auto* editor = openEditor<QDoubleSpinBox>(window, row, column);
-            QVERIFY(editor);
-            editor->setValue(typed);
-        }
+        QVERIFY(typeInCell(window, row, column, typed));
         DiveProfileItem* item = profile(window);
         const QRectF graph = item->graphRect().adjusted(-0.5, -0.5, 0.5, 0.5);
         const QPointF point = item->getDivePointAtIndex(row)->pos();
@@ -568,9 +550,7 @@ private slots:
         QVERIFY2(zoomed.first > 0 && zoomed.second < currentDive(window)->maxTime,
                  qPrintable(QStringLiteral("%1 to %2 s").arg(zoomed.first).arg(zoomed.second)));
 
-        auto* editor = openEditor<QDoubleSpinBox>(window, 2, 1);
-        QVERIFY(editor);
-        editor->setValue(18);
+        QVERIFY(typeInCell(window, 2, TblDivePointsModel::DepthColumn, 18));
         QCOMPARE(currentDive(window)->lines.at(2).depth, 18.0);
         QCOMPARE(std::make_pair(item->startTime(), item->endTime()), zoomed);
     }

@@ -829,9 +829,7 @@ private slots:
             dragMove(window, to);
             sendToGraph(window, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         } else if (road == "table") {
-            auto* editor = openEditor<QDoubleSpinBox>(window, 2, 1);
-            QVERIFY(editor);
-            editor->setValue(30);
+            QVERIFY(typeInCell(window, 2, TblDivePointsModel::DepthColumn, 30));
         } else if (road == "insert") {
             QTest::mouseDClick(window.planningView()->viewport(), Qt::LeftButton, {}, viewPointAt(window, 200, 30));
         } else {

@@ -5,14 +5,12 @@
 #include "planningtabkit.h"
 #include "planningtabwidgets.h"
 
-#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimeEdit>
 #include <QtTest>
 
 using namespace planningtabkit;
@@ -136,15 +134,7 @@ private slots:
         click(window, "btAddDive");
         auto* table = child<QTableView>(window, "tblViewlDivePoints");
         const int before = table->columnWidth(column);
-        if (column == TblDivePointsModel::TimeColumn) {
-            auto* editor = openEditor<QTimeEdit>(window, row, column);
-            QVERIFY(editor);
-            editor->setTime(QTime(0, 0).addSecs(int(typed)));
-        } else {
-            auto* editor = openEditor<QDoubleSpinBox>(window, row, column);
-            QVERIFY(editor);
-            editor->setValue(typed);
-        }
+        QVERIFY(typeInCell(window, row, column, typed));
         const DiveLine& point = window.plan().currentDiveProfile()->lines.at(row);
         QCOMPARE(column == TblDivePointsModel::TimeColumn ? point.timeSec : point.depth, typed);
         QCOMPARE(narrowColumns(*table), QString());
