@@ -186,6 +186,12 @@
         <source>Impossible to load plan</source>
         <translation>Impossible de charger le plan</translation>
     </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 existe déjà.
+Voulez-vous le remplacer ?</translation>
+    </message>
 </context>
 <context>
     <name>PlanificationPlan</name>
