@@ -1,55 +1,26 @@
 #include "genericfiledownloader.h"
-#include "installerlauncher.h"
 #include "mainwindow.h"
-#include "promptrecorder.h"
 #include "testenvironment.h"
-#include "testhttpserver.h"
+#include "updatewindowkit.h"
 #include "wordpressclient.h"
-#include "ziphelpers.h"
-#include "ziptestkit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
 
 using testkit::HttpRoute;
+using testkit::kArchivePath;
+using testkit::kInstaller;
+using testkit::kListingPath;
 using testkit::PromptRecord;
 
 namespace {
-
-const QByteArray kListingPath = "/wp-json/wp/v2/media";
-const QByteArray kArchivePath = "/files/MarevaneDmg_2.10.0.zip";
-const QByteArray kInstaller = "the installer disk image";
-
-// Stands in for the system: notes the installers it is asked to open and the
-// quits.
-class RecordingLauncher final : public InstallerLauncher
-{
-public:
-    RecordingLauncher() { install(this); }
-    ~RecordingLauncher() override { install(nullptr); }
-
-    bool open(const QString& installerPath) override
-    {
-        opened.append(installerPath);
-        return opens;
-    }
-    void quit() override { ++quits; }
-
-    bool opens = true;
-    QStringList opened;
-    int quits = 0;
-};
 
 // How the person closes the progress dialog while the download stalls.
 enum class Closing { None, CancelButton, Escape, CloseEvent };
@@ -61,31 +32,11 @@ Q_DECLARE_METATYPE(HttpRoute::Delivery)
 
 // The update check of the main window, from the timer each show arms to the
 // installer, against a web site on this machine.
-class UpdateWindowTest : public QObject
+class UpdateWindowTest : public testkit::UpdateWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QCoreApplication::setApplicationVersion("2.9.3.0"); }
-
-    void init()
-    {
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
-        QDir(downloads()).removeRecursively();
-        mPrompts.clear();
-        mLauncher = std::make_unique<RecordingLauncher>();
-        mServer = std::make_unique<testkit::TestHttpServer>();
-        QVERIFY(mServer->start());
-        testkit::writeDataFile("services.ini", "[site]\nroot=" + mServer->url("").toEncoded() + "\n");
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(MainWindow::instance, nullptr);
-        mServer.reset();
-        mLauncher.reset();
-    }
-
     void everyShowArmsOneCoarseCheck()
     {
         MainWindow window;
@@ -301,84 +252,6 @@ private slots:
         checkUpdateObjectsFreed(window);
     }
 
-    // Every hop of the download must be https or http to this machine, as the
-    // first address is; a hop elsewhere is never asked. Plain http to
-    // 0.0.0.0 is not this machine by that rule, yet reaches the second
-    // server here, so a hop wrongly followed shows as a request there.
-    void downloadRedirects_data()
-    {
-        QTest::addColumn<QByteArray>("location");
-        // The second server's route "/hop", when the location leads there.
-        QTest::addColumn<QByteArray>("secondHop");
-        // The address named in the message; empty when the road goes on.
-        QTest::addColumn<QString>("refused");
-        QTest::newRow("to plain http elsewhere")
-            << QByteArray("http://0.0.0.0:%2/files/moved.zip") << QByteArray() << "http://0.0.0.0:%2/files/moved.zip";
-        QTest::newRow("a second hop to plain http elsewhere")
-            << QByteArray("http://127.0.0.1:%2/hop") << QByteArray("http://0.0.0.0:%1/files/moved.zip")
-            << "http://0.0.0.0:%1/files/moved.zip";
-        QTest::newRow("to another scheme") << QByteArray("ftp://0.0.0.0:%2/files/moved.zip") << QByteArray()
-                                           << "ftp://0.0.0.0:%2/files/moved.zip";
-        QTest::newRow("to another port of this machine")
-            << QByteArray("http://127.0.0.1:%2/files/moved.zip") << QByteArray() << QString();
-        QTest::newRow("on the same site") << QByteArray("/files/moved.zip") << QByteArray() << QString();
-    }
-    void downloadRedirects()
-    {
-        QFETCH(QByteArray, location);
-        QFETCH(QByteArray, secondHop);
-        QFETCH(QString, refused);
-        testkit::TestHttpServer second;
-        QVERIFY(second.start());
-        const auto withPorts = [&](QByteArray text) {
-            return text.replace("%1", QByteArray::number(mServer->port()))
-                .replace("%2", QByteArray::number(second.port()));
-        };
-        const QByteArray archive = archiveWith({{"MarevaneDmg_2.10.0.dmg", kInstaller}});
-        serveListing();
-        mServer->setRoute(kArchivePath, redirectTo(withPorts(location)));
-        second.setRoute("/hop", redirectTo(withPorts(secondHop)));
-        for (testkit::TestHttpServer* server : {mServer.get(), &second})
-            server->setRoute("/files/moved.zip", {200, {}, archive, HttpRoute::Delivery::Whole});
-        mPrompts.answer(QMessageBox::Yes);
-        MainWindow window;
-        window.checkNewVersionAvailable();
-        if (refused.isEmpty()) {
-            QTRY_COMPARE(mLauncher->quits, 1);
-            QCOMPARE(mLauncher->opened, QStringList{installerPath()});
-            QCOMPARE(kinds(), (QStringList{"question", "dialog"}));
-            return;
-        }
-        QTRY_COMPARE(kinds(), (QStringList{"question", "dialog", "critical"}));
-        const PromptRecord failure = mPrompts.records().last();
-        QCOMPARE(failure.title, QString("Download failed"));
-        const QString address = QString::fromUtf8(withPorts(refused.toUtf8()));
-        QVERIFY2(failure.text.contains(address), qPrintable(failure.text));
-        checkUpdateObjectsFreed(window);
-        for (const testkit::HttpRequest& request : mServer->requests() + second.requests())
-            QVERIFY2(request.target != "/files/moved.zip", request.target.constData());
-        QCOMPARE(downloadEntries(), QStringList{});
-        QVERIFY(mLauncher->opened.isEmpty());
-    }
-
-    // The listing is held to the same rule: its hop elsewhere asks nothing.
-    void aListingRedirectedElsewhereAsksNothing()
-    {
-        testkit::TestHttpServer second;
-        QVERIFY(second.start());
-        serveListing(second);
-        const QByteArray away = "http://0.0.0.0:" + QByteArray::number(second.port()) + kListingPath;
-        mServer->setRoute(kListingPath, redirectTo(away));
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("^Redirect refused: " + QRegularExpression::escape(away) + "$"));
-        MainWindow window;
-        window.checkNewVersionAvailable();
-        QTRY_VERIFY(window.findChildren<WordPressClient*>().isEmpty());
-        QCoreApplication::processEvents();
-        QVERIFY(second.requests().isEmpty());
-        QVERIFY(mPrompts.records().isEmpty());
-    }
-
     // An archive refused as unsafe or damaged is said to be, with the reason,
     // and nothing of it is left to be opened by hand.
     void refusedArchives_data()
@@ -552,83 +425,9 @@ private slots:
     }
 
 private:
-
-    static QString downloads() { return QDir::homePath() + "/Downloads"; }
-    // Where the installer of the served archive is unpacked.
-    static QString installerPath() { return downloads() + "/MarevaneDmg_2.10.0/MarevaneDmg_2.10.0.dmg"; }
-
-    static QByteArray zipBytes(const QList<testkit::ZipEntrySpec>& entries)
-    {
-        QTemporaryDir folder;
-        const QString path = folder.filePath("archive.zip");
-        if (!testkit::writeZip(path, entries))
-            qFatal("cannot write the test archive");
-        return testkit::fileBytes(path);
-    }
-
-    // An archive made as the maker makes them, of files with these names and
-    // contents.
-    static QByteArray archiveWith(const QList<QPair<QString, QByteArray>>& files)
-    {
-        QTemporaryDir folder;
-        QList<QString> paths;
-        for (const auto& [name, contents] : files) {
-            paths.append(folder.filePath(name));
-            QFile file(paths.last());
-            if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
-                qFatal("cannot write %s", qPrintable(name));
-        }
-        if (!createZip(folder.filePath("archive.zip"), paths))
-            qFatal("cannot create the test archive");
-        return testkit::fileBytes(folder.filePath("archive.zip"));
-    }
-
-    QList<QJsonObject> updateListing(const QByteArray& archivePath = kArchivePath) const
-    {
-        return {QJsonObject{{"title", QJsonObject{{"rendered", "Logbook.pdf"}}},
-                            {"source_url", mServer->url("/files/Logbook.pdf").toString()}},
-                QJsonObject{{"title", QJsonObject{{"rendered", "MarevaneDmg_2.10.0"}}},
-                            {"source_url", mServer->url(archivePath).toString()}}};
-    }
-
-    void serveListing() { serveListing(*mServer); }
-
-    // The listing of the update archive on the first server, served by
-    // `server`.
-    void serveListing(testkit::TestHttpServer& server) const
-    {
-        server.setRoute(kListingPath, {200, {{"X-WP-TotalPages", "1"}}, listingOf(kArchivePath),
-                                       HttpRoute::Delivery::Whole});
-    }
-
-    // The listing, as the site sends it, of the update archive at `archivePath`
-    // of the first server.
-    QByteArray listingOf(const QByteArray& archivePath) const
-    {
-        QJsonArray media;
-        for (const QJsonObject& item : updateListing(archivePath))
-            media.append(item);
-        return QJsonDocument(media).toJson();
-    }
-
-    static HttpRoute redirectTo(const QByteArray& location)
-    {
-        return {302, {{"Location", location}}, "moved", HttpRoute::Delivery::Whole};
-    }
-
-    void serveArchive(const QByteArray& archive)
-    {
-        mServer->setRoute(kArchivePath, {200, {}, archive, HttpRoute::Delivery::Whole});
-    }
-
     static QList<QTimer*> updateTimers(const MainWindow& window)
     {
         return window.findChildren<QTimer*>("updateCheckTimer", Qt::FindDirectChildrenOnly);
-    }
-
-    static QProgressDialog* progressDialog(const MainWindow& window)
-    {
-        return window.findChild<QProgressDialog*>();
     }
 
     static void close(QProgressDialog& progress, Closing closing)
@@ -647,40 +446,6 @@ private:
             break;
         }
     }
-
-    // The client, the downloader and the progress dialog of a check are gone
-    // once it is over.
-    static void checkUpdateObjectsFreed(const MainWindow& window)
-    {
-        QTRY_VERIFY(window.findChildren<WordPressClient*>().isEmpty());
-        QTRY_VERIFY(window.findChildren<GenericFileDownloader*>().isEmpty());
-        QTRY_VERIFY(!progressDialog(window));
-    }
-
-    QStringList kinds() const
-    {
-        QStringList list;
-        for (const PromptRecord& record : mPrompts.records())
-            list.append(record.kind);
-        return list;
-    }
-
-    QList<QByteArray> targets() const
-    {
-        QList<QByteArray> list;
-        for (const testkit::HttpRequest& request : mServer->requests())
-            list.append(request.target);
-        return list;
-    }
-
-    static QStringList downloadEntries()
-    {
-        return QDir(downloads()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
-
-    testkit::PromptRecorder mPrompts;
-    std::unique_ptr<RecordingLauncher> mLauncher;
-    std::unique_ptr<testkit::TestHttpServer> mServer;
 };
 
 MAREVANE_TEST_MAIN(UpdateWindowTest)
