@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/checkedget.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QObject>
@@ -39,8 +41,9 @@ public:
     // Aborts the download under way, which then fails; does nothing once it
     // has ended.
     void abort();
-    // The request of `url`; it fails after kTransferTimeout of silence, and
-    // follows a redirect only to https or to this computer.
+    // The request of `url` and of each of its hops, which fails after
+    // kTransferTimeout of silence. A redirect is followed only to https or
+    // to this computer, CheckedGet::kMaxRedirects times at most.
     static QNetworkRequest request(const QUrl& url);
 
 signals:
@@ -54,19 +57,20 @@ private:
     // can be had.
     static QString targetPath(const QUrl& url, const QString& path);
     void failLater(const QString& error);
-    void checkAnnouncedSize();
+    void checkAnnouncedSize(QNetworkReply* reply);
     // Stops the download under way, which then fails with `reason`.
     void stop(const QString& reason);
     QString tooLarge() const;
     QString writeFailure() const;
-    void writeArrived();
-    void finish();
+    void writeArrived(QNetworkReply* reply);
+    void finish(QNetworkReply* reply);
     // Why the finished download cannot be kept; empty when it can.
     QString failureOf(const QNetworkReply& reply);
 
     QNetworkAccessManager mNetwork;
-    // The reply under way; forgotten before the download's signal goes out.
-    QNetworkReply* mReply = nullptr;
+    // Gone before the network: a download cut off by the end of its
+    // downloader tells nobody.
+    CheckedGet mGet;
     std::unique_ptr<QSaveFile> mFile;
     QString mPath;
     qint64 mWritten = 0;

@@ -2,7 +2,6 @@
 
 #include "serviceconfig.h"
 
-#include "common/checkedredirects.h"
 #include "common/replybody.h"
 #include "common/transfertimeout.h"
 
@@ -34,7 +33,11 @@ int totalPages(const QNetworkReply& reply)
 WordPressClient::WordPressClient(const QString& baseUrl, QObject* parent)
     : QObject(parent)
     , mBaseUrl(baseUrl)
+    , mGet(mNetwork, &timedRequest, &CheckedGet::toSecureAddress)
 {
+    connect(&mGet, &CheckedGet::metaDataChanged, this, &WordPressClient::checkPageSize);
+    connect(&mGet, &CheckedGet::readyRead, this, &WordPressClient::checkPageSize);
+    connect(&mGet, &CheckedGet::finished, this, &WordPressClient::pageArrived);
 }
 
 void WordPressClient::fetchAllMedia()
@@ -52,13 +55,8 @@ void WordPressClient::fetchAllMedia(const QString& mimeType)
 void WordPressClient::fetchPage(int page)
 {
     mRefusal.clear();
-    QNetworkReply* reply = mNetwork.get(pageRequest(page));
-    followSecureRedirects(reply, [this](const QUrl& hop) {
-        mRefusal = QStringLiteral("Redirect refused: %1").arg(hop.toDisplayString());
-    });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { checkPageSize(reply); });
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { checkPageSize(reply); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, page] { pageArrived(reply, page); });
+    mPage = page;
+    mGet.start(pageRequest(page));
 }
 
 QNetworkRequest WordPressClient::pageRequest(int page) const
@@ -70,10 +68,7 @@ QNetworkRequest WordPressClient::pageRequest(int page) const
     if (!mMimeType.isEmpty())
         query.addQueryItem(QStringLiteral("mime_type"), mMimeType);
     url.setQuery(query);
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTransferTimeout);
-    checkEachRedirect(request);
-    return request;
+    return timedRequest(url);
 }
 
 void WordPressClient::checkPageSize(QNetworkReply* reply)
@@ -82,13 +77,29 @@ void WordPressClient::checkPageSize(QNetworkReply* reply)
         return;
     if (reply->bytesAvailable() > kMaxPageSize || announcesMoreThan(*reply, kMaxPageSize)) {
         mRefusal = QStringLiteral("Page refused, larger than %1 bytes").arg(kMaxPageSize);
-        reply->abort();
+        mGet.abort();
     }
 }
 
-void WordPressClient::pageArrived(QNetworkReply* reply, int page)
+QString WordPressClient::redirectFailure() const
 {
-    reply->deleteLater();
+    switch (mGet.stop()) {
+    case CheckedGet::Stop::None:
+        break;
+    case CheckedGet::Stop::HopRefused:
+        return QStringLiteral("Redirect refused: %1").arg(mGet.stoppedAt().toDisplayString());
+    case CheckedGet::Stop::TooManyRedirects:
+        return QStringLiteral("Redirected more than %1 times, stopped before %2")
+            .arg(CheckedGet::kMaxRedirects)
+            .arg(mGet.stoppedAt().toDisplayString());
+    }
+    return {};
+}
+
+void WordPressClient::pageArrived(QNetworkReply* reply)
+{
+    if (mRefusal.isEmpty())
+        mRefusal = redirectFailure();
     if (!mRefusal.isEmpty()) {
         qWarning().noquote() << mRefusal;
         emit mediaListFailed();
@@ -108,8 +119,8 @@ void WordPressClient::pageArrived(QNetworkReply* reply, int page)
     }
     for (const QJsonValue& media : document.array())
         mMedia.append(media.toObject());
-    if (page < std::min(totalPages(*reply), kMaxPages))
-        fetchPage(page + 1);
+    if (mPage < std::min(totalPages(*reply), kMaxPages))
+        fetchPage(mPage + 1);
     else
         emit mediaListReady(mMedia);
 }

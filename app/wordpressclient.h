@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/checkedget.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -31,8 +33,9 @@ public:
     void fetchAllMedia(const QString& mimeType);
     // Fetches one page and, unless it is the last, the next.
     void fetchPage(int page);
-    // The request of one page; it fails after kTransferTimeout of silence,
-    // and follows a redirect only to https or to this computer.
+    // The request of one page, which fails after kTransferTimeout of silence
+    // as each of its hops does. A redirect is followed only to https or to
+    // this computer, CheckedGet::kMaxRedirects times at most.
     QNetworkRequest pageRequest(int page) const;
 
 signals:
@@ -43,14 +46,19 @@ signals:
     void mediaListFailed();
 
 private:
-    void pageArrived(QNetworkReply* reply, int page);
+    void pageArrived(QNetworkReply* reply);
+    // Why the page under way ended at a redirect; empty when it did not.
+    QString redirectFailure() const;
     // Stops a page that grows past kMaxPageSize.
     void checkPageSize(QNetworkReply* reply);
 
     QString mBaseUrl;
     QString mMimeType;
     QList<QJsonObject> mMedia;
+    // The page under way.
+    int mPage = 0;
     // Why the page under way was stopped; empty when it was not.
     QString mRefusal;
     QNetworkAccessManager mNetwork;
+    CheckedGet mGet;
 };

@@ -201,6 +201,47 @@ private slots:
         QCOMPARE(mServer->requests().size(), redirectedPage);
     }
 
+    // A page comes whole through any number of allowed hops up to the
+    // limit, each hop asked once; a hop off the rule, or one too many, ends
+    // the listing with a warning naming where it led.
+    void aPageThroughHops_data()
+    {
+        // One letter a hop (testkit::serveRedirectChain).
+        QTest::addColumn<QByteArray>("hops");
+        // The redirect, counted from 1, that the listing stops at; 0 when
+        // the page arrives.
+        QTest::addColumn<int>("stoppedAt");
+        QTest::newRow("one hop") << QByteArray("B") << 0;
+        QTest::newRow("two hops") << QByteArray("BA") << 0;
+        QTest::newRow("five hops") << QByteArray("BARBR") << 0;
+        QTest::newRow("a second hop elsewhere") << QByteArray("BX") << 2;
+        QTest::newRow("a fifth hop elsewhere") << QByteArray("BARBX") << 5;
+        QTest::newRow("a loop") << QByteArray("BL") << 11;
+    }
+    void aPageThroughHops()
+    {
+        QFETCH(QByteArray, hops);
+        QFETCH(int, stoppedAt);
+        testkit::TestHttpServer second;
+        QVERIFY(second.start());
+        const QList<QUrl> locations = testkit::serveRedirectChain(*mServer, second, pageTarget(1), hops, "/moved");
+        for (testkit::TestHttpServer* server : {mServer.get(), &second})
+            server->setRoute("/moved", {200, {}, mediaPage(0, 100), HttpRoute::Delivery::Whole});
+        if (stoppedAt == 0) {
+            QCOMPARE(fetchAll().size(), 100);
+            for (qsizetype hop = 1; hop < hops.size(); ++hop)
+                QCOMPARE(testkit::requestsFor(*mServer, second, "/hop" + QByteArray::number(hop)), 1);
+            QCOMPARE(testkit::requestsFor(*mServer, second, "/moved"), 1);
+            return;
+        }
+        const QString address = locations.at((stoppedAt - 1) % locations.size()).toDisplayString();
+        const QString warning = stoppedAt > 10 ? "Redirected more than 10 times, stopped before " + address
+                                               : "Redirect refused: " + address;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(warning) + "$"));
+        checkFailure();
+        QCOMPARE(testkit::requestsFor(*mServer, second, "/moved"), 0);
+    }
+
     void aRefusedConnectionEmitsNoList()
     {
         const QString root = mServer->url("").toString();

@@ -4,13 +4,26 @@
 #include "wordpressclient.h"
 
 #include <QApplication>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 using testkit::HttpRoute;
 using testkit::kArchivePath;
-using testkit::kInstaller;
 using testkit::kListingPath;
 using testkit::PromptRecord;
+
+namespace {
+
+// An installer of a real archive's size that does not shrink in the archive.
+QByteArray largeInstaller()
+{
+    QByteArray data(300'000, '\0');
+    QRandomGenerator generator(39);
+    generator.fillRange(reinterpret_cast<quint32*>(data.data()), data.size() / sizeof(quint32));
+    return data;
+}
+
+} // namespace
 
 // The update road on the web: the redirects the listing and the archive go
 // through, against two web sites on this machine.
@@ -20,61 +33,65 @@ class UpdateWindowWebTest : public testkit::UpdateWindowFixture
 
 private slots:
     // Every hop of the download must be https or http to this machine, as the
-    // first address is; a hop elsewhere is never asked. Plain http to
-    // 0.0.0.0 is not this machine by that rule, yet reaches the second
-    // server here, so a hop wrongly followed shows as a request there.
+    // first address is, and is checked before it is asked; through any
+    // number of allowed hops up to the limit the archive comes whole, asked
+    // once.
     void downloadRedirects_data()
     {
-        QTest::addColumn<QByteArray>("location");
-        // The second server's route "/hop", when the location leads there.
-        QTest::addColumn<QByteArray>("secondHop");
-        // The address named in the message; empty when the road goes on.
-        QTest::addColumn<QString>("refused");
-        QTest::newRow("to plain http elsewhere")
-            << QByteArray("http://0.0.0.0:%2/files/moved.zip") << QByteArray() << "http://0.0.0.0:%2/files/moved.zip";
-        QTest::newRow("a second hop to plain http elsewhere")
-            << QByteArray("http://127.0.0.1:%2/hop") << QByteArray("http://0.0.0.0:%1/files/moved.zip")
-            << "http://0.0.0.0:%1/files/moved.zip";
-        QTest::newRow("to another scheme") << QByteArray("ftp://0.0.0.0:%2/files/moved.zip") << QByteArray()
-                                           << "ftp://0.0.0.0:%2/files/moved.zip";
-        QTest::newRow("to another port of this machine")
-            << QByteArray("http://127.0.0.1:%2/files/moved.zip") << QByteArray() << QString();
-        QTest::newRow("on the same site") << QByteArray("/files/moved.zip") << QByteArray() << QString();
+        // One letter a hop (testkit::serveRedirectChain).
+        QTest::addColumn<QByteArray>("hops");
+        // The redirect, counted from 1, that the download stops at; 0 when
+        // the archive arrives.
+        QTest::addColumn<int>("stoppedAt");
+        QTest::newRow("to another port of this machine") << QByteArray("B") << 0;
+        QTest::newRow("on the same site") << QByteArray("R") << 0;
+        QTest::newRow("two hops") << QByteArray("BA") << 0;
+        QTest::newRow("five hops") << QByteArray("BARBR") << 0;
+        QTest::newRow("ten hops, the most followed") << QByteArray("BARBABARBA") << 0;
+        QTest::newRow("to plain http elsewhere") << QByteArray("X") << 1;
+        QTest::newRow("to another scheme") << QByteArray("F") << 1;
+        QTest::newRow("a second hop to plain http elsewhere") << QByteArray("BX") << 2;
+        QTest::newRow("a fifth hop to plain http elsewhere") << QByteArray("BARBX") << 5;
+        QTest::newRow("eleven hops") << QByteArray("BARBABARBAB") << 11;
+        QTest::newRow("a loop") << QByteArray("BL") << 11;
     }
     void downloadRedirects()
     {
-        QFETCH(QByteArray, location);
-        QFETCH(QByteArray, secondHop);
-        QFETCH(QString, refused);
+        QFETCH(QByteArray, hops);
+        QFETCH(int, stoppedAt);
         testkit::TestHttpServer second;
         QVERIFY(second.start());
-        const auto withPorts = [&](QByteArray text) {
-            return text.replace("%1", QByteArray::number(mServer->port()))
-                .replace("%2", QByteArray::number(second.port()));
-        };
-        const QByteArray archive = archiveWith({{"MarevaneDmg_2.10.0.dmg", kInstaller}});
+        const QByteArray installer = largeInstaller();
+        const QByteArray archive = archiveWith({{"MarevaneDmg_2.10.0.dmg", installer}});
         serveListing();
-        mServer->setRoute(kArchivePath, redirectTo(withPorts(location)));
-        second.setRoute("/hop", redirectTo(withPorts(secondHop)));
+        const QList<QUrl> locations = testkit::serveRedirectChain(*mServer, second, kArchivePath, hops, "/moved.zip");
         for (testkit::TestHttpServer* server : {mServer.get(), &second})
-            server->setRoute("/files/moved.zip", {200, {}, archive, HttpRoute::Delivery::Whole});
+            server->setRoute("/moved.zip", {200, {}, archive, HttpRoute::Delivery::Whole});
         mPrompts.answer(QMessageBox::Yes);
         MainWindow window;
         window.checkNewVersionAvailable();
-        if (refused.isEmpty()) {
-            QTRY_COMPARE(mLauncher->quits, 1);
-            QCOMPARE(mLauncher->opened, QStringList{installerPath()});
+        if (stoppedAt == 0) {
+            QTRY_VERIFY(mLauncher->quits == 1 || kinds().size() > 2);
             QCOMPARE(kinds(), (QStringList{"question", "dialog"}));
+            QCOMPARE(mLauncher->opened, QStringList{installerPath()});
+            QCOMPARE(testkit::fileBytes(installerPath()), installer);
+            // Each address of the road is asked once.
+            for (qsizetype hop = 1; hop < hops.size(); ++hop)
+                QCOMPARE(testkit::requestsFor(*mServer, second, "/hop" + QByteArray::number(hop)), 1);
+            QCOMPARE(testkit::requestsFor(*mServer, second, "/moved.zip"), 1);
             return;
         }
         QTRY_COMPARE(kinds(), (QStringList{"question", "dialog", "critical"}));
         const PromptRecord failure = mPrompts.records().last();
         QCOMPARE(failure.title, QString("Download failed"));
-        const QString address = QString::fromUtf8(withPorts(refused.toUtf8()));
-        QVERIFY2(failure.text.contains(address), qPrintable(failure.text));
+        const QString address = locations.at((stoppedAt - 1) % locations.size()).toDisplayString();
+        if (stoppedAt > 10)
+            QCOMPARE(failure.text, "The download was sent on more than 10 times and was stopped before " + address);
+        else
+            QCOMPARE(failure.text,
+                     "The download was sent on to " + address + ", which is neither an https address nor this computer");
         checkUpdateObjectsFreed(window);
-        for (const testkit::HttpRequest& request : mServer->requests() + second.requests())
-            QVERIFY2(request.target != "/files/moved.zip", request.target.constData());
+        QCOMPARE(testkit::requestsFor(*mServer, second, "/moved.zip"), 0);
         QCOMPARE(downloadEntries(), QStringList{});
         QVERIFY(mLauncher->opened.isEmpty());
     }

@@ -82,4 +82,22 @@ private:
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> mStalled;
 };
 
+// Serves a chain of redirects across two servers, for the tests of the
+// redirect rules: `start` on `first` is sent on, hop after hop, one letter of
+// `hops` a hop, and the last hop leads to `target` (which the test serves):
+//   'A', 'B'  http to the first or the second server;
+//   'R'       a relative address, on the server the hop before reached;
+//   'X'       plain http to 0.0.0.0 at the second server's port: not this
+//             machine by the program's rule, yet it reaches the second server,
+//             so a hop wrongly followed shows as a request there;
+//   'F'       ftp to 0.0.0.0;
+//   'L'       back to `start` on the first server: a loop.
+// Hop k leads to "/hop<k>", which both servers send on to the next hop.
+// Returns where each hop leads, as absolute addresses.
+QList<QUrl> serveRedirectChain(TestHttpServer& first, TestHttpServer& second, const QByteArray& start,
+                               const QByteArray& hops, const QByteArray& target);
+
+// The requests of both servers for `target` (the path with its query).
+qsizetype requestsFor(const TestHttpServer& first, const TestHttpServer& second, const QByteArray& target);
+
 } // namespace testkit
