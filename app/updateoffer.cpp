@@ -1,10 +1,11 @@
 #include "updateoffer.h"
 
+#include "wordpressclient.h"
+
 #include "common/webaddress.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonValue>
 #include <QStringList>
 
 #include <array>
@@ -58,13 +59,13 @@ std::optional<UpdateOffer> findUpdateOffer(const QList<QJsonObject>& media, cons
 {
     const UpdateVersion running{current.majorVersion, current.minorVersion, current.patchVersion};
     for (const QJsonObject& item : media) {
-        const QString title = item.value(QLatin1String("title")).toObject().value(QLatin1String("rendered")).toString();
+        const QString title = WordPressClient::titleOf(item);
         if (!title.startsWith(QLatin1String(kUpdateTitlePrefix)))
             continue;
         const std::optional<UpdateVersion> version = versionInTitle(title);
         if (!version || *version <= running)
             return {};
-        const QUrl archive(item.value(QLatin1String("source_url")).toString());
+        const QUrl archive(WordPressClient::addressOf(item));
         if (!isSecureWebAddress(archive)) {
             qWarning().noquote() << "Update archive refused, not an https address:" << archive.toString();
             return {};

@@ -40,6 +40,16 @@ WordPressClient::WordPressClient(const QString& baseUrl, QObject* parent)
     connect(&mGet, &CheckedGet::finished, this, &WordPressClient::pageArrived);
 }
 
+QString WordPressClient::titleOf(const QJsonObject& media)
+{
+    return media.value(QLatin1String("title")).toObject().value(QLatin1String("rendered")).toString();
+}
+
+QString WordPressClient::addressOf(const QJsonObject& media)
+{
+    return media.value(QLatin1String("source_url")).toString();
+}
+
 void WordPressClient::fetchAllMedia()
 {
     fetchAllMedia(QString());
@@ -49,6 +59,7 @@ void WordPressClient::fetchAllMedia(const QString& mimeType)
 {
     mMimeType = mimeType;
     mMedia.clear();
+    mHeldCharacters = 0;
     fetchPage(1);
 }
 
@@ -79,6 +90,23 @@ void WordPressClient::checkPageSize(QNetworkReply* reply)
         mRefusal = QStringLiteral("Page refused, larger than %1 bytes").arg(kMaxPageSize);
         mGet.abort();
     }
+}
+
+QString WordPressClient::keep(const QJsonArray& page)
+{
+    for (const QJsonValue& value : page) {
+        const QString title = titleOf(value.toObject());
+        const QString address = addressOf(value.toObject());
+        if (mMedia.size() == kMaxMedia)
+            return QStringLiteral("Listing refused, more than %1 media").arg(kMaxMedia);
+        mHeldCharacters += title.size() + address.size();
+        if (mHeldCharacters > kMaxHeldCharacters)
+            return QStringLiteral("Listing refused, more than %1 characters of titles and addresses")
+                .arg(kMaxHeldCharacters);
+        mMedia.append(QJsonObject{{QLatin1String("title"), QJsonObject{{QLatin1String("rendered"), title}}},
+                                  {QLatin1String("source_url"), address}});
+    }
+    return {};
 }
 
 QString WordPressClient::redirectFailure() const
@@ -117,8 +145,11 @@ void WordPressClient::pageArrived(QNetworkReply* reply)
         emit mediaListFailed();
         return;
     }
-    for (const QJsonValue& media : document.array())
-        mMedia.append(media.toObject());
+    if (const QString refusal = keep(document.array()); !refusal.isEmpty()) {
+        qWarning().noquote() << refusal;
+        emit mediaListFailed();
+        return;
+    }
     if (mPage < std::min(totalPages(*reply), kMaxPages))
         fetchPage(mPage + 1);
     else

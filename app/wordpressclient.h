@@ -2,6 +2,7 @@
 
 #include "common/checkedget.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -13,7 +14,10 @@ class QNetworkReply;
 
 // Reads the media listing of a WordPress site
 // ("<root>/wp-json/wp/v2/media"), page after page of 100 items, and hands
-// over the whole list once the last page has come.
+// over the title and the address of every media once the last page has come.
+// Nothing else of a media is kept: a page of media objects takes some
+// twenty times its size in memory once parsed, and a listing may run to a
+// hundred pages.
 class WordPressClient : public QObject
 {
     Q_OBJECT
@@ -24,9 +28,19 @@ public:
     // A page of 100 media is some hundred kilobytes; a larger body, announced
     // or not, stops the listing.
     static constexpr qint64 kMaxPageSize = qint64(8) << 20; // 8 MiB
+    // What the whole listing may hold, a full page of each page fetched; a
+    // listing that holds more fails.
+    static constexpr qsizetype kMaxMedia = qsizetype(kMaxPages) * 100;
+    // Titles and addresses run to some hundred characters a media.
+    static constexpr qsizetype kMaxHeldCharacters = qsizetype(2) << 20;
 
     // `baseUrl` is the site's root, with or without a trailing "/".
     WordPressClient(const QString& baseUrl, QObject* parent = nullptr);
+
+    // The title ("title", then "rendered") and the address ("source_url") of
+    // a media object; empty when it has none.
+    static QString titleOf(const QJsonObject& media);
+    static QString addressOf(const QJsonObject& media);
 
     // Fetches the whole listing, of every type or only of `mimeType`.
     void fetchAllMedia();
@@ -39,7 +53,8 @@ public:
     QNetworkRequest pageRequest(int page) const;
 
 signals:
-    // The media objects of every page, in the order received.
+    // The media of every page, in the order received, each an object of its
+    // title ("title", then "rendered") and its address ("source_url") alone.
     void mediaListReady(const QList<QJsonObject>& media);
     // A page could not be had or was not a list (a warning says why); the
     // listing ends there.
@@ -47,6 +62,9 @@ signals:
 
 private:
     void pageArrived(QNetworkReply* reply);
+    // Keeps the title and the address of each media of `page`, within what
+    // the listing may hold; why not, when it cannot.
+    QString keep(const QJsonArray& page);
     // Why the page under way ended at a redirect; empty when it did not.
     QString redirectFailure() const;
     // Stops a page that grows past kMaxPageSize.
@@ -55,6 +73,8 @@ private:
     QString mBaseUrl;
     QString mMimeType;
     QList<QJsonObject> mMedia;
+    // The characters of the titles and addresses kept.
+    qsizetype mHeldCharacters = 0;
     // The page under way.
     int mPage = 0;
     // Why the page under way was stopped; empty when it was not.

@@ -74,7 +74,7 @@ private slots:
         const QList<QJsonObject> media = fetchAll();
         QCOMPARE(media.size(), 250);
         for (int id = 0; id < media.size(); ++id)
-            QCOMPARE(media.at(id).value("id").toInt(), id);
+            QCOMPARE(media.at(id).value("title").toObject().value("rendered").toString(), QString("Media %1").arg(id));
         QCOMPARE(targets(), (QList<QByteArray>{pageTarget(1), pageTarget(2), pageTarget(3)}));
     }
 
@@ -141,6 +141,20 @@ private slots:
             << HttpRoute{200, {}, overTheBound, HttpRoute::Delivery::Whole, true} << tooLarge;
         QTest::newRow("over the bound, not announced")
             << HttpRoute{200, {}, overTheBound, HttpRoute::Delivery::Whole, false} << tooLarge;
+        // The whole listing is bounded too: 100 pages of 101 media hold more
+        // than the 10,000 media it may keep, 100 pages of a title of 30,000
+        // characters more than its 2 Mi characters of titles and addresses.
+        const QList<QPair<QByteArray, QByteArray>> hundredPages{{"X-WP-TotalPages", "100"}};
+        QByteArray manyMedia = "[{}";
+        for (int i = 1; i < 101; ++i)
+            manyMedia += ",{}";
+        QTest::newRow("more media than the listing holds")
+            << HttpRoute{200, hundredPages, manyMedia + "]", HttpRoute::Delivery::Whole}
+            << "Listing refused, more than 10000 media";
+        const QByteArray longTitle = "[{\"title\":{\"rendered\":\"" + QByteArray(30000, 'x') + "\"}}]";
+        QTest::newRow("more text than the listing holds")
+            << HttpRoute{200, hundredPages, longTitle, HttpRoute::Delivery::Whole}
+            << "Listing refused, more than 2097152 characters of titles and addresses";
     }
     void failuresEmitNoList()
     {

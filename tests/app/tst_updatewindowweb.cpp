@@ -1,11 +1,16 @@
+#include "heapinuse.h"
 #include "mainwindow.h"
 #include "testenvironment.h"
 #include "updatewindowkit.h"
 #include "wordpressclient.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 using testkit::HttpRoute;
 using testkit::kArchivePath;
@@ -21,6 +26,40 @@ QByteArray largeInstaller()
     QRandomGenerator generator(39);
     generator.fillRange(reinterpret_cast<quint32*>(data.data()), data.size() / sizeof(quint32));
     return data;
+}
+
+// A media item as a WordPress site describes it: its address and title among
+// some thirty small fields, about a kilobyte in all.
+QJsonObject siteMedia(int id, const QString& title, const QString& address)
+{
+    const QString slug = QString("media-%1").arg(id);
+    const QJsonArray link{QJsonObject{{"href", address}}};
+    return {{"id", id},
+            {"date", "2026-03-01T10:00:00"},
+            {"date_gmt", "2026-03-01T09:00:00"},
+            {"guid", QJsonObject{{"rendered", address}}},
+            {"modified", "2026-03-01T10:00:00"},
+            {"modified_gmt", "2026-03-01T09:00:00"},
+            {"slug", slug},
+            {"status", "inherit"},
+            {"type", "attachment"},
+            {"link", address + "/" + slug},
+            {"title", QJsonObject{{"rendered", title}}},
+            {"author", 1},
+            {"comment_status", "closed"},
+            {"ping_status", "closed"},
+            {"template", ""},
+            {"meta", QJsonObject{}},
+            {"description", QJsonObject{{"rendered", "<p class=\"attachment\">" + title + "</p>"}}},
+            {"caption", QJsonObject{{"rendered", ""}}},
+            {"alt_text", ""},
+            {"media_type", "file"},
+            {"mime_type", "application/zip"},
+            {"media_details", QJsonObject{{"filesize", 123456 + id}}},
+            {"post", QJsonValue()},
+            {"source_url", address},
+            {"_links", QJsonObject{{"self", link}, {"collection", link}, {"about", link}, {"author", link},
+                                   {"replies", link}}}};
 }
 
 } // namespace
@@ -88,12 +127,53 @@ private slots:
         if (stoppedAt > 10)
             QCOMPARE(failure.text, "The download was sent on more than 10 times and was stopped before " + address);
         else
-            QCOMPARE(failure.text,
-                     "The download was sent on to " + address + ", which is neither an https address nor this computer");
+            QCOMPARE(failure.text, "The download was sent on to " + address
+                                       + ", which is neither an https address nor this computer");
         checkUpdateObjectsFreed(window);
         QCOMPARE(testkit::requestsFor(*mServer, second, "/moved.zip"), 0);
         QCOMPARE(downloadEntries(), QStringList{});
         QVERIFY(mLauncher->opened.isEmpty());
+    }
+
+    // However many full pages the site sends, the check keeps only what the
+    // offer needs: the heap it holds between two pages stays within a bound,
+    // and an offer on the last page is still found.
+    void aLongListingHoldsLittle()
+    {
+        // What the listing may hold at most, whatever the site sends.
+        constexpr qint64 kBound = qint64(16) << 20;
+        // As many pages as are fetched, of 100 media each: some 12 MB in all.
+        constexpr int kPages = WordPressClient::kMaxPages;
+        for (int page = 1; page <= kPages; ++page) {
+            QJsonArray media;
+            for (int id = page * 100; id < page * 100 + 100; ++id)
+                media.append(siteMedia(id, QString("Logbook %1.zip").arg(id),
+                                       mServer->url("/files/logbook" + QByteArray::number(id) + ".zip").toString()));
+            // The offer is the last media of the last page.
+            if (page == kPages)
+                media.replace(media.size() - 1,
+                              siteMedia(0, "MarevaneDmg_2.10.0", mServer->url(kArchivePath).toString()));
+            const QByteArray target = kListingPath + "?per_page=100&page=" + QByteArray::number(page)
+                                      + "&mime_type=application/zip";
+            const QByteArray body = QJsonDocument(media).toJson(QJsonDocument::Compact);
+            mServer->setRoute(target,
+                              {200, {{"X-WP-TotalPages", QByteArray::number(kPages)}}, body, HttpRoute::Delivery::Whole});
+        }
+        mPrompts.answer(QMessageBox::No);
+        MainWindow window;
+        const qint64 before = testkit::heapInUse();
+        qint64 held = 0;
+        // Each page is asked once the one before has been read.
+        connect(mServer.get(), &testkit::TestHttpServer::requestReceived, this,
+                [&held, before] { held = std::max(held, testkit::heapInUse() - before); });
+        window.checkNewVersionAvailable();
+        QTRY_VERIFY_WITH_TIMEOUT(!kinds().isEmpty() || held > kBound || mServer->requests().size() == kPages, 30000);
+        QVERIFY2(held <= kBound, qPrintable(QString("%1 bytes held").arg(held)));
+        QTRY_COMPARE(kinds(), QStringList{"question"});
+        QCOMPARE(mPrompts.records().first().text,
+                 QString("A new version 2.10.0 is available, do you want to download and install it?"));
+        QCOMPARE(mServer->requests().size(), kPages);
+        checkUpdateObjectsFreed(window);
     }
 
     // The listing is held to the same rule: its hop elsewhere asks nothing.

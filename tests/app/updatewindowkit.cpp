@@ -98,7 +98,8 @@ QByteArray UpdateWindowFixture::listingOf(const QByteArray& archivePath) const
 
 void UpdateWindowFixture::serveListing(TestHttpServer& server) const
 {
-    server.setRoute(kListingPath, {200, {{"X-WP-TotalPages", "1"}}, listingOf(kArchivePath), HttpRoute::Delivery::Whole});
+    server.setRoute(kListingPath,
+                    {200, {{"X-WP-TotalPages", "1"}}, listingOf(kArchivePath), HttpRoute::Delivery::Whole});
 }
 
 void UpdateWindowFixture::serveArchive(const QByteArray& archive)
