@@ -1,5 +1,7 @@
 #include "genericfiledownloader.h"
 
+#include "freename.h"
+
 #include "common/replybody.h"
 #include "common/transfertimeout.h"
 
@@ -22,7 +24,11 @@ GenericFileDownloader::GenericFileDownloader(QObject* parent)
     connect(&mGet, &CheckedGet::finished, this, &GenericFileDownloader::finish);
 }
 
-GenericFileDownloader::~GenericFileDownloader() = default;
+GenericFileDownloader::~GenericFileDownloader()
+{
+    // A download cut off by the end of its downloader leaves nothing.
+    discardFile();
+}
 
 QString GenericFileDownloader::targetPath(const QUrl& url, const QString& path)
 {
@@ -37,23 +43,47 @@ QString GenericFileDownloader::targetPath(const QUrl& url, const QString& path)
     return QDir(folder).filePath(name);
 }
 
+QString GenericFileDownloader::takeFreePath(const QString& wanted)
+{
+    if (wanted.isEmpty() || !QDir().mkpath(QFileInfo(wanted).absolutePath()))
+        return {};
+    // "Thesis.docx" goes on as "Thesis (2).docx"; a name that is all suffix
+    // or has none, as a whole.
+    const QFileInfo info(wanted);
+    const QString suffix =
+        info.completeBaseName().isEmpty() || info.suffix().isEmpty() ? QString() : '.' + info.suffix();
+    // Creating the file fails on a name already taken, whatever holds it.
+    return takeFreeName(wanted.chopped(suffix.size()), suffix,
+                        [](const QString& candidate) { return QFile(candidate).open(QIODevice::NewOnly); });
+}
+
 void GenericFileDownloader::download(const QUrl& url, const QString& path)
 {
     abort();
-    mPath = targetPath(url, path);
     mWritten = 0;
     mRefusal.clear();
-    if (mPath.isEmpty() || !QDir().mkpath(QFileInfo(mPath).absolutePath())) {
+    mPath = takeFreePath(targetPath(url, path));
+    if (mPath.isEmpty()) {
         failLater(tr("Cannot write output file"));
         return;
     }
+    // The file taken stays empty until the body has come whole.
     mFile = std::make_unique<QSaveFile>(mPath);
     if (!mFile->open(QIODevice::WriteOnly)) {
-        mFile.reset();
+        discardFile();
         failLater(tr("Cannot write output file"));
         return;
     }
     mGet.start(request(url));
+}
+
+void GenericFileDownloader::discardFile()
+{
+    if (!mFile)
+        return;
+    // Uncommitted, it takes its temporary away with it.
+    mFile.reset();
+    QFile::remove(mPath);
 }
 
 QNetworkRequest GenericFileDownloader::request(const QUrl& url)
@@ -153,10 +183,11 @@ void GenericFileDownloader::finish(QNetworkReply* reply)
     if (reply->error() == QNetworkReply::NoError && mGet.stop() == CheckedGet::Stop::None)
         writeArrived(reply);
     const QString error = failureOf(*reply);
-    // An uncommitted file takes its temporary away with it.
-    mFile.reset();
-    if (error.isEmpty())
-        emit downloadFinished(mPath);
-    else
+    if (!error.isEmpty()) {
+        discardFile();
         emit downloadFailed(error);
+        return;
+    }
+    mFile.reset();
+    emit downloadFinished(mPath);
 }

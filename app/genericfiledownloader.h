@@ -13,11 +13,13 @@
 class QNetworkReply;
 class QSaveFile;
 
-// Downloads one file at a time into a file on disk. The body goes to a
-// temporary file beside the target as it arrives and takes the target's name
-// only once it is complete: a failed or aborted download leaves nothing behind
-// and an existing file untouched. Every download answers later, with exactly
-// one of downloadFinished and downloadFailed.
+// Downloads one file at a time into a file on disk. The file takes the first
+// free name of the target's ("name.zip", else "name (2).zip" and so on) at
+// once and stays empty while the body goes to a temporary file beside it; it
+// gets the body only once it is complete. A failed or aborted download
+// removes the file it took; an existing file is never replaced. Every
+// download answers later, with exactly one of downloadFinished (with the path
+// taken) and downloadFailed.
 class GenericFileDownloader : public QObject
 {
     Q_OBJECT
@@ -34,9 +36,9 @@ public:
     // download.
     void setMaxSize(qint64 bytes) { mMaxSize = bytes; }
 
-    // Starts downloading `url` into `path`, aborting a download under way; an
-    // empty path means the user's download folder (created when missing) and
-    // the file name of the URL.
+    // Starts downloading `url` into `path`, or the first free name beside it,
+    // aborting a download under way; an empty path means the user's download
+    // folder (created when missing) and the file name of the URL.
     void download(const QUrl& url, const QString& path);
     // Aborts the download under way, which then fails; does nothing once it
     // has ended.
@@ -56,6 +58,11 @@ private:
     // The file that `path` (or, when empty, the URL) names; empty when none
     // can be had.
     static QString targetPath(const QUrl& url, const QString& path);
+    // Creates the first free file of the name `wanted`, and its folder when
+    // missing; its path, empty when none can be had.
+    static QString takeFreePath(const QString& wanted);
+    // Removes the file the download under way took, and its temporary.
+    void discardFile();
     void failLater(const QString& error);
     void checkAnnouncedSize(QNetworkReply* reply);
     // Stops the download under way, which then fails with `reason`.
@@ -71,7 +78,9 @@ private:
     // Gone before the network: a download cut off by the end of its
     // downloader tells nobody.
     CheckedGet mGet;
+    // The body on its way into the file taken; null once the download ended.
     std::unique_ptr<QSaveFile> mFile;
+    // The file taken.
     QString mPath;
     qint64 mWritten = 0;
     qint64 mMaxSize = kMaxDownloadSize;

@@ -1,5 +1,6 @@
 #include "updateoffer.h"
 
+#include "freename.h"
 #include "wordpressclient.h"
 
 #include "common/webaddress.h"
@@ -75,23 +76,14 @@ std::optional<UpdateOffer> findUpdateOffer(const QList<QJsonObject>& media, cons
     return {};
 }
 
-QString installerNameFor(const QString& archivePath)
+QString installerNameFor(const QString& archive)
 {
-    return archiveBaseName(QFileInfo(archivePath)) + QLatin1String(kInstallerSuffix);
+    return archiveBaseName(QFileInfo(archive)) + QLatin1String(kInstallerSuffix);
 }
 
-QString createUnpackFolder(const QString& archivePath)
+QString createUnpackFolder(const QString& folder, const QString& archiveName)
 {
-    // No one would keep a hundred unpacked updates: past that, something is
-    // wrong with the folder.
-    constexpr int kMaxTries = 100;
-    const QFileInfo archive(archivePath);
-    const QString base = QDir(archive.absolutePath()).filePath(archiveBaseName(archive));
-    for (int number = 1; number <= kMaxTries; ++number) {
-        const QString folder = number == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(number);
-        // Creating fails on a name already taken, whatever holds it.
-        if (QDir().mkdir(folder))
-            return folder;
-    }
-    return {};
+    const QString stem = QDir(folder).filePath(archiveBaseName(QFileInfo(archiveName)));
+    // Creating fails on a name already taken, whatever holds it.
+    return takeFreeName(stem, QString(), [](const QString& path) { return QDir().mkdir(path); });
 }

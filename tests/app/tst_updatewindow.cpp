@@ -349,6 +349,65 @@ private slots:
             QCOMPARE(testkit::fileBytes(downloads() + '/' + name), "the user's " + name.toUtf8());
     }
 
+    // The download replaces no file of the user's, nor removes one: the
+    // archive takes the first free name beside it, and only what the update
+    // made is removed, the archive installed or refused.
+    void theUsersFileOfTheArchivesName_data()
+    {
+        // The archive's address on the site.
+        QTest::addColumn<QByteArray>("archivePath");
+        QTest::addColumn<QStringList>("userFiles");
+        QTest::addColumn<bool>("safe");
+        const QStringList taken{"MarevaneDmg_2.10.0.zip"};
+        const QStringList bothTaken{"MarevaneDmg_2.10.0 (2).zip", "MarevaneDmg_2.10.0.zip"};
+        QTest::newRow("the archive's name taken, installed") << kArchivePath << taken << true;
+        QTest::newRow("the archive's name taken, refused") << kArchivePath << taken << false;
+        QTest::newRow("the next name taken too, installed") << kArchivePath << bothTaken << true;
+        QTest::newRow("the next name taken too, refused") << kArchivePath << bothTaken << false;
+        QTest::newRow("a document's name, installed") << QByteArray("/files/Thesis.docx") << QStringList{"Thesis.docx"}
+                                                     << true;
+        QTest::newRow("a document's name, refused") << QByteArray("/files/Thesis.docx") << QStringList{"Thesis.docx"}
+                                                   << false;
+    }
+    void theUsersFileOfTheArchivesName()
+    {
+        QFETCH(QByteArray, archivePath);
+        QFETCH(QStringList, userFiles);
+        QFETCH(bool, safe);
+        QVERIFY(QDir().mkpath(downloads()));
+        for (const QString& name : userFiles) {
+            QFile file(downloads() + '/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("the user's " + name.toUtf8()) > 0);
+        }
+        // The archive holds the installer of its own name.
+        const QString base = QFileInfo(QString::fromUtf8(archivePath)).completeBaseName();
+        QList<testkit::ZipEntrySpec> entries{{(base + ".dmg").toUtf8(), kInstaller, true, 0, {}, {}}};
+        if (!safe)
+            entries.append({"../escape.txt", "out", true, 0, {}, {}});
+        mServer->setRoute(kListingPath, {200, {}, listingOf(archivePath), HttpRoute::Delivery::Whole});
+        mServer->setRoute(archivePath, {200, {}, zipBytes(entries), HttpRoute::Delivery::Whole});
+        mPrompts.answer(QMessageBox::Yes);
+        MainWindow window;
+        window.checkNewVersionAvailable();
+        QTRY_VERIFY(mLauncher->quits == 1 || kinds().size() > 2);
+        QStringList left = userFiles;
+        if (safe) {
+            const QString installer = downloads() + '/' + base + '/' + base + ".dmg";
+            QCOMPARE(kinds(), (QStringList{"question", "dialog"}));
+            QCOMPARE(mLauncher->opened, QStringList{installer});
+            QCOMPARE(testkit::fileBytes(installer), kInstaller);
+            left.append(base);
+        } else {
+            QCOMPARE(kinds(), (QStringList{"question", "dialog", "critical"}));
+            QCOMPARE(mPrompts.records().last().title, QString("Update refused"));
+        }
+        left.sort();
+        QCOMPARE(downloadEntries(), left);
+        for (const QString& name : userFiles)
+            QCOMPARE(testkit::fileBytes(downloads() + '/' + name), "the user's " + name.toUtf8());
+    }
+
     void aFailingLauncherIsReported()
     {
         serveListing();
