@@ -489,9 +489,9 @@ private:
     // The progress dialog of the download, showing `bar` (which it takes).
     QProgressDialog* createUpdateProgress(QProgressBar* bar);
     void endUpdateDownload(QProgressDialog* progress, GenericFileDownloader* downloader);
-    // Unpacks the archive downloaded to `archivePath`, whose name on the site
-    // is `archiveName`, and opens its installer.
-    void installUpdate(const QString& archivePath, const QString& archiveName);
+    // Unpacks the archive downloaded from `archiveUrl` to `archivePath` and
+    // opens its installer.
+    void installUpdate(const QString& archivePath, const QUrl& archiveUrl);
 
     // --- Members ---
 

@@ -804,6 +804,10 @@ Cette plongée existe déjà</translation>
         <source>The downloaded update was refused as unsafe and removed: %1</source>
         <translation>La mise à jour téléchargée a été refusée comme dangereuse et supprimée : %1</translation>
     </message>
+    <message>
+        <source>The file downloaded from %1 is not a ZIP archive; it was removed.</source>
+        <translation>Le fichier téléchargé depuis %1 n&apos;est pas une archive ZIP ; il a été supprimé.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>

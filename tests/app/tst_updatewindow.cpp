@@ -223,8 +223,7 @@ private slots:
         QTest::newRow("no installer, an earlier one beside")
             << archiveWith({{"readme.txt", "read me"}}) << true
             << QStringList{"MarevaneDmg_2.10.0.dmg", "MarevaneDmg_2.10.0.zip"};
-        QTest::newRow("not an archive") << QByteArray("<html>a web page</html>") << false
-                                        << QStringList{"MarevaneDmg_2.10.0.zip"};
+        QTest::newRow("an empty archive") << archiveWith({}) << false << QStringList{"MarevaneDmg_2.10.0.zip"};
     }
     void noSafeInstallerInTheArchive()
     {
@@ -249,6 +248,33 @@ private slots:
         QVERIFY(mLauncher->opened.isEmpty());
         QCOMPARE(downloadEntries(), left);
         QVERIFY(!QFileInfo::exists(QDir::homePath() + "/escape.txt"));
+        checkUpdateObjectsFreed(window);
+    }
+
+    // What is no ZIP archive at all (a web page served in its place, say) is
+    // said to be so and removed.
+    void whatIsNoArchiveIsRemoved_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("a web page") << QByteArray("<html><body>Maintenance</body></html>");
+        QTest::newRow("nothing") << QByteArray();
+        const QByteArray archive = archiveWith({{"MarevaneDmg_2.10.0.dmg", kInstaller}});
+        QTest::newRow("the first half of an archive") << archive.left(archive.size() / 2);
+    }
+    void whatIsNoArchiveIsRemoved()
+    {
+        QFETCH(QByteArray, body);
+        serveListing();
+        serveArchive(body);
+        mPrompts.answer(QMessageBox::Yes);
+        MainWindow window;
+        window.checkNewVersionAvailable();
+        QTRY_COMPARE(kinds(), (QStringList{"question", "dialog", "critical"}));
+        QCOMPARE(mPrompts.records().last().title, QString("Update refused"));
+        QCOMPARE(mPrompts.records().last().text, "The file downloaded from " + mServer->url(kArchivePath).toString()
+                                                     + " is not a ZIP archive; it was removed.");
+        QCOMPARE(downloadEntries(), QStringList{});
+        QVERIFY(mLauncher->opened.isEmpty());
         checkUpdateObjectsFreed(window);
     }
 
