@@ -152,17 +152,10 @@ QString GenericFileDownloader::failureOf(const QNetworkReply& reply)
 {
     if (!mRefusal.isEmpty())
         return mRefusal;
-    switch (mGet.stop()) {
-    case CheckedGet::Stop::None:
-        break;
-    case CheckedGet::Stop::HopRefused:
-        return tr("The download was sent on to %1, which is neither an https address nor this computer")
-            .arg(mGet.stoppedAt().toDisplayString());
-    case CheckedGet::Stop::TooManyRedirects:
-        return tr("The download was sent on more than %1 times and was stopped before %2")
-            .arg(CheckedGet::kMaxRedirects)
-            .arg(mGet.stoppedAt().toDisplayString());
-    }
+    if (mGet.stop() != CheckedGet::Stop::None)
+        return mGet.stopText(
+            tr("The download was sent on to %1, which is neither an https address nor this computer"),
+            tr("The download was sent on more than %1 times and was stopped before %2"));
     if (reply.error() != QNetworkReply::NoError)
         return reply.errorString();
     // Only an answer that is the file is kept: a redirect without an address,

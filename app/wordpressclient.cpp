@@ -109,25 +109,11 @@ QString WordPressClient::keep(const QJsonArray& page)
     return {};
 }
 
-QString WordPressClient::redirectFailure() const
-{
-    switch (mGet.stop()) {
-    case CheckedGet::Stop::None:
-        break;
-    case CheckedGet::Stop::HopRefused:
-        return QStringLiteral("Redirect refused: %1").arg(mGet.stoppedAt().toDisplayString());
-    case CheckedGet::Stop::TooManyRedirects:
-        return QStringLiteral("Redirected more than %1 times, stopped before %2")
-            .arg(CheckedGet::kMaxRedirects)
-            .arg(mGet.stoppedAt().toDisplayString());
-    }
-    return {};
-}
-
 void WordPressClient::pageArrived(QNetworkReply* reply)
 {
     if (mRefusal.isEmpty())
-        mRefusal = redirectFailure();
+        mRefusal = mGet.stopText(QStringLiteral("Redirect refused: %1"),
+                                 QStringLiteral("Redirected more than %1 times, stopped before %2"));
     if (!mRefusal.isEmpty()) {
         qWarning().noquote() << mRefusal;
         emit mediaListFailed();

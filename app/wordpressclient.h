@@ -65,8 +65,6 @@ private:
     // Keeps the title and the address of each media of `page`, within what
     // the listing may hold; why not, when it cannot.
     QString keep(const QJsonArray& page);
-    // Why the page under way ended at a redirect; empty when it did not.
-    QString redirectFailure() const;
     // Stops a page that grows past kMaxPageSize.
     void checkPageSize(QNetworkReply* reply);
 

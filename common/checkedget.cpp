@@ -41,6 +41,20 @@ CheckedGet::~CheckedGet()
     drop();
 }
 
+QString CheckedGet::stopText(const QString& refused, const QString& tooMany) const
+{
+    const QString address = mStoppedAt.toDisplayString();
+    switch (mStop) {
+    case Stop::None:
+        break;
+    case Stop::HopRefused:
+        return refused.arg(address);
+    case Stop::TooManyRedirects:
+        return tooMany.arg(kMaxRedirects).arg(address);
+    }
+    return {};
+}
+
 void CheckedGet::start(const QNetworkRequest& request)
 {
     drop();

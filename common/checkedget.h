@@ -53,16 +53,18 @@ public:
     QNetworkReply* reply() const { return mReply; }
     // Why the last GET ended at a redirect; Stop::None when it did not.
     Stop stop() const { return mStop; }
-    // Where the redirect it ended at led.
-    const QUrl& stoppedAt() const { return mStoppedAt; }
+    // Why the last GET ended at a redirect, in the caller's words: `refused`
+    // with %1 the address, or `tooMany` with %1 the most redirects followed
+    // and %2 the address. Empty when it did not end at one.
+    QString stopText(const QString& refused, const QString& tooMany) const;
 
 signals:
     // The headers, then the body, of the final answer.
     void metaDataChanged(QNetworkReply* reply);
     void readyRead(QNetworkReply* reply);
     // The GET ended: at its final answer, with whatever error that reply
-    // has, or at a redirect it did not follow (stop() says why; the reply is
-    // the redirect's). The reply is deleted later.
+    // has, or at a redirect it did not follow (stop() and stopText() say why;
+    // the reply is the redirect's). The reply is deleted later.
     void finished(QNetworkReply* reply);
 
 private:
@@ -81,5 +83,6 @@ private:
     bool mAborted = false;
     int mRedirects = 0;
     Stop mStop = Stop::None;
+    // Where the redirect the GET ended at led.
     QUrl mStoppedAt;
 };

@@ -149,17 +149,9 @@ int FirmwareDownloader::errorCodeOf(const QNetworkReply& reply) const
 
 QString FirmwareDownloader::failureText(const QNetworkReply& reply, int code) const
 {
-    switch (mGet.stop()) {
-    case CheckedGet::Stop::None:
-        break;
-    case CheckedGet::Stop::HopRefused:
-        return tr("The request was sent on to %1, another site than the one asked, and was stopped.")
-            .arg(mGet.stoppedAt().toDisplayString());
-    case CheckedGet::Stop::TooManyRedirects:
-        return tr("The request was sent on more than %1 times and was stopped before %2.")
-            .arg(CheckedGet::kMaxRedirects)
-            .arg(mGet.stoppedAt().toDisplayString());
-    }
+    if (mGet.stop() != CheckedGet::Stop::None)
+        return mGet.stopText(tr("The request was sent on to %1, another site than the one asked, and was stopped."),
+                             tr("The request was sent on more than %1 times and was stopped before %2."));
     if (mOversized)
         return tr("The answer is larger than %1 bytes.").arg(FirmwareInfo::sSizeLimit);
     QString text = replyErrorText(reply, code);
