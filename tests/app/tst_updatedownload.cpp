@@ -148,7 +148,7 @@ private slots:
         QFETCH(HttpRoute::Delivery, delivery);
         testkit::TestHttpServer second;
         QVERIFY(second.start());
-        testkit::serveRedirectChain(*mServer, second, "/u.zip", "BA", "/moved.zip");
+        const testkit::RedirectChain chain(*mServer, second, "/u.zip", "BA", "/moved.zip");
         const QByteArray body = archiveBytes(300000);
         mServer->setRoute("/moved.zip", {200, {}, body, delivery});
         GenericFileDownloader downloader;
@@ -159,6 +159,7 @@ private slots:
         if (delivery == HttpRoute::Delivery::Whole) {
             QVERIFY(failed.isEmpty());
             QCOMPARE(testkit::fileBytes(downloads() + "/u.zip"), body);
+            QCOMPARE(chain.timesAsked(), (QList<qsizetype>{1, 1}));
             return;
         }
         QVERIFY(finished.isEmpty());

@@ -220,7 +220,7 @@ private slots:
     // the listing with a warning naming where it led.
     void aPageThroughHops_data()
     {
-        // One letter a hop (testkit::serveRedirectChain).
+        // One letter a hop (testkit::RedirectChain).
         QTest::addColumn<QByteArray>("hops");
         // The redirect, counted from 1, that the listing stops at; 0 when
         // the page arrives.
@@ -238,22 +238,20 @@ private slots:
         QFETCH(int, stoppedAt);
         testkit::TestHttpServer second;
         QVERIFY(second.start());
-        const QList<QUrl> locations = testkit::serveRedirectChain(*mServer, second, pageTarget(1), hops, "/moved");
+        const testkit::RedirectChain chain(*mServer, second, pageTarget(1), hops, "/moved");
         for (testkit::TestHttpServer* server : {mServer.get(), &second})
             server->setRoute("/moved", {200, {}, mediaPage(0, 100), HttpRoute::Delivery::Whole});
         if (stoppedAt == 0) {
             QCOMPARE(fetchAll().size(), 100);
-            for (qsizetype hop = 1; hop < hops.size(); ++hop)
-                QCOMPARE(testkit::requestsFor(*mServer, second, "/hop" + QByteArray::number(hop)), 1);
-            QCOMPARE(testkit::requestsFor(*mServer, second, "/moved"), 1);
+            QCOMPARE(chain.timesAsked(), QList<qsizetype>(hops.size(), 1));
             return;
         }
-        const QString address = locations.at((stoppedAt - 1) % locations.size()).toDisplayString();
+        const QString address = chain.location(stoppedAt);
         const QString warning = stoppedAt > 10 ? "Redirected more than 10 times, stopped before " + address
                                                : "Redirect refused: " + address;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(warning) + "$"));
         checkFailure();
-        QCOMPARE(testkit::requestsFor(*mServer, second, "/moved"), 0);
+        QCOMPARE(chain.targetAsked(), 0);
     }
 
     void aRefusedConnectionEmitsNoList()

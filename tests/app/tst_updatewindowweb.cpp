@@ -77,7 +77,7 @@ private slots:
     // once.
     void downloadRedirects_data()
     {
-        // One letter a hop (testkit::serveRedirectChain).
+        // One letter a hop (testkit::RedirectChain).
         QTest::addColumn<QByteArray>("hops");
         // The redirect, counted from 1, that the download stops at; 0 when
         // the archive arrives.
@@ -103,7 +103,7 @@ private slots:
         const QByteArray installer = largeInstaller();
         const QByteArray archive = archiveWith({{"MarevaneDmg_2.10.0.dmg", installer}});
         serveListing();
-        const QList<QUrl> locations = testkit::serveRedirectChain(*mServer, second, kArchivePath, hops, "/moved.zip");
+        const testkit::RedirectChain chain(*mServer, second, kArchivePath, hops, "/moved.zip");
         for (testkit::TestHttpServer* server : {mServer.get(), &second})
             server->setRoute("/moved.zip", {200, {}, archive, HttpRoute::Delivery::Whole});
         mPrompts.answer(QMessageBox::Yes);
@@ -115,22 +115,20 @@ private slots:
             QCOMPARE(mLauncher->opened, QStringList{installerPath()});
             QCOMPARE(testkit::fileBytes(installerPath()), installer);
             // Each address of the road is asked once.
-            for (qsizetype hop = 1; hop < hops.size(); ++hop)
-                QCOMPARE(testkit::requestsFor(*mServer, second, "/hop" + QByteArray::number(hop)), 1);
-            QCOMPARE(testkit::requestsFor(*mServer, second, "/moved.zip"), 1);
+            QCOMPARE(chain.timesAsked(), QList<qsizetype>(hops.size(), 1));
             return;
         }
         QTRY_COMPARE(kinds(), (QStringList{"question", "dialog", "critical"}));
         const PromptRecord failure = mPrompts.records().last();
         QCOMPARE(failure.title, QString("Download failed"));
-        const QString address = locations.at((stoppedAt - 1) % locations.size()).toDisplayString();
+        const QString address = chain.location(stoppedAt);
         if (stoppedAt > 10)
             QCOMPARE(failure.text, "The download was sent on more than 10 times and was stopped before " + address);
         else
             QCOMPARE(failure.text, "The download was sent on to " + address
                                        + ", which is neither an https address nor this computer");
         checkUpdateObjectsFreed(window);
-        QCOMPARE(testkit::requestsFor(*mServer, second, "/moved.zip"), 0);
+        QCOMPARE(chain.targetAsked(), 0);
         QCOMPARE(downloadEntries(), QStringList{});
         QVERIFY(mLauncher->opened.isEmpty());
     }
@@ -183,7 +181,7 @@ private slots:
         QVERIFY(second.start());
         serveListing(second);
         const QByteArray away = "http://0.0.0.0:" + QByteArray::number(second.port()) + kListingPath;
-        mServer->setRoute(kListingPath, redirectTo(away));
+        mServer->setRoute(kListingPath, testkit::redirectTo(away));
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("^Redirect refused: " + QRegularExpression::escape(away) + "$"));
         MainWindow window;

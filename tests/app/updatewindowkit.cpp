@@ -107,11 +107,6 @@ void UpdateWindowFixture::serveArchive(const QByteArray& archive)
     mServer->setRoute(kArchivePath, {200, {}, archive, HttpRoute::Delivery::Whole});
 }
 
-HttpRoute UpdateWindowFixture::redirectTo(const QByteArray& location)
-{
-    return {302, {{"Location", location}}, "moved", HttpRoute::Delivery::Whole};
-}
-
 QProgressDialog* UpdateWindowFixture::progressDialog(const MainWindow& window)
 {
     return window.findChild<QProgressDialog*>();

@@ -78,7 +78,6 @@ protected:
     // `server`.
     void serveListing(TestHttpServer& server) const;
     void serveArchive(const QByteArray& archive);
-    static HttpRoute redirectTo(const QByteArray& location);
 
     static QProgressDialog* progressDialog(const MainWindow& window);
     // The client, the downloader and the progress dialog of a check are gone

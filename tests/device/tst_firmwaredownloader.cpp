@@ -300,7 +300,7 @@ private slots:
     // another origin, or one too many, is not asked and says where it led.
     void anImageThroughHops_data()
     {
-        // One letter a hop (testkit::serveRedirectChain); the first server
+        // One letter a hop (testkit::RedirectChain); the first server
         // is the repository, the second another origin.
         QTest::addColumn<QByteArray>("hops");
         // The redirect, counted from 1, that the download stops at; 0 when
@@ -322,7 +322,7 @@ private slots:
         QByteArray image(300'000, '\0');
         for (qsizetype i = 0; i < image.size(); ++i)
             image[i] = char(i * 37 % 253);
-        const QList<QUrl> locations = testkit::serveRedirectChain(*mServer, other, "/image.bin", hops, "/moved.bin");
+        const testkit::RedirectChain chain(*mServer, other, "/image.bin", hops, "/moved.bin");
         for (testkit::TestHttpServer* server : {mServer.get(), &other})
             server->setRoute("/moved.bin", route(200, image));
         FirmwareDownloader downloader(nullptr);
@@ -333,13 +333,12 @@ private slots:
         if (stoppedAt == 0) {
             QCOMPARE(downloader.errorCode(), 0);
             QCOMPARE(downloader.downloadedData(), image);
-            for (qsizetype hop = 1; hop < hops.size(); ++hop)
-                QCOMPARE(testkit::requestsFor(*mServer, other, "/hop" + QByteArray::number(hop)), 1);
-            QCOMPARE(testkit::requestsFor(*mServer, other, "/moved.bin"), 1);
+            QCOMPARE(chain.timesAsked(), QList<qsizetype>(hops.size(), 1));
             return;
         }
-        const QString address = locations.at((stoppedAt - 1) % locations.size()).toDisplayString();
+        const QString address = chain.location(stoppedAt);
         QCOMPARE(downloader.downloadedData(), QByteArray());
+        QCOMPARE(chain.targetAsked(), 0);
         if (stoppedAt > 10) {
             QCOMPARE(downloader.errorCode(), int(QNetworkReply::TooManyRedirectsError));
             QCOMPARE(downloader.errorText(),

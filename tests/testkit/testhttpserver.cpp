@@ -150,20 +150,18 @@ void TestHttpServer::releaseStalled()
     mStalled.clear();
 }
 
-namespace {
-
 HttpRoute redirectTo(const QByteArray& location)
 {
     return {302, {{"Location", location}}, "moved", HttpRoute::Delivery::Whole};
 }
 
-} // namespace
-
-QList<QUrl> serveRedirectChain(TestHttpServer& first, TestHttpServer& second, const QByteArray& start,
-                               const QByteArray& hops, const QByteArray& target)
+RedirectChain::RedirectChain(TestHttpServer& first, TestHttpServer& second, const QByteArray& start,
+                             const QByteArray& hops, const QByteArray& target)
+    : mFirst(first)
+    , mSecond(second)
+    , mTarget(target)
 {
     const QByteArray secondPort = QByteArray::number(second.port());
-    QList<QUrl> locations;
     QByteArray from = start;
     // The server the hop before reached; a relative hop stays there.
     const TestHttpServer* reached = &first;
@@ -180,21 +178,34 @@ QList<QUrl> serveRedirectChain(TestHttpServer& first, TestHttpServer& second, co
         default: qFatal("unknown hop %c", hops.at(k));
         }
         const QUrl base = reached ? reached->url("") : QUrl();
-        locations.append(base.resolved(QUrl::fromEncoded(location)));
+        mLocations.append(base.resolved(QUrl::fromEncoded(location)));
+        mPaths.append(hops.at(k) == 'L' ? start : path);
         first.setRoute(from, redirectTo(location));
         if (k > 0)
             second.setRoute(from, redirectTo(location));
         from = path;
     }
-    return locations;
 }
 
-qsizetype requestsFor(const TestHttpServer& first, const TestHttpServer& second, const QByteArray& target)
+QString RedirectChain::location(int redirect) const
+{
+    return mLocations.at((redirect - 1) % mLocations.size()).toDisplayString();
+}
+
+QList<qsizetype> RedirectChain::timesAsked() const
+{
+    QList<qsizetype> counts;
+    for (const QByteArray& path : mPaths)
+        counts.append(timesAsked(path));
+    return counts;
+}
+
+qsizetype RedirectChain::timesAsked(const QByteArray& path) const
 {
     qsizetype count = 0;
-    for (const TestHttpServer* server : {&first, &second})
+    for (const TestHttpServer* server : {&mFirst, &mSecond})
         for (const HttpRequest& request : server->requests())
-            count += request.target == target ? 1 : 0;
+            count += request.target == path ? 1 : 0;
     return count;
 }
 

@@ -82,9 +82,12 @@ private:
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> mStalled;
 };
 
-// Serves a chain of redirects across two servers, for the tests of the
-// redirect rules: `start` on `first` is sent on, hop after hop, one letter of
-// `hops` a hop, and the last hop leads to `target` (which the test serves):
+// A redirect to `location`, as a site sends one.
+HttpRoute redirectTo(const QByteArray& location);
+
+// A chain of redirects across two servers, for the tests of the redirect
+// rules: `start` on `first` is sent on, hop after hop, one letter of `hops` a
+// hop, and the last hop leads to `target` (which the test serves):
 //   'A', 'B'  http to the first or the second server;
 //   'R'       a relative address, on the server the hop before reached;
 //   'X'       plain http to 0.0.0.0 at the second server's port: not this
@@ -93,11 +96,31 @@ private:
 //   'F'       ftp to 0.0.0.0;
 //   'L'       back to `start` on the first server: a loop.
 // Hop k leads to "/hop<k>", which both servers send on to the next hop.
-// Returns where each hop leads, as absolute addresses.
-QList<QUrl> serveRedirectChain(TestHttpServer& first, TestHttpServer& second, const QByteArray& start,
-                               const QByteArray& hops, const QByteArray& target);
+class RedirectChain
+{
+public:
+    // Serves the chain.
+    RedirectChain(TestHttpServer& first, TestHttpServer& second, const QByteArray& start, const QByteArray& hops,
+                  const QByteArray& target);
 
-// The requests of both servers for `target` (the path with its query).
-qsizetype requestsFor(const TestHttpServer& first, const TestHttpServer& second, const QByteArray& target);
+    // Where the redirect counted from 1 leads, as the program names an
+    // address; past a loop the chain goes round.
+    QString location(int redirect) const;
+    // How often the two servers were asked for where each hop leads, in
+    // order, the target last: all 1 when the chain was followed through once.
+    QList<qsizetype> timesAsked() const;
+    // How often the two servers were asked for the target.
+    qsizetype targetAsked() const { return timesAsked(mTarget); }
+
+private:
+    qsizetype timesAsked(const QByteArray& path) const;
+
+    const TestHttpServer& mFirst;
+    const TestHttpServer& mSecond;
+    QByteArray mTarget;
+    QList<QUrl> mLocations;
+    // The path each hop leads to.
+    QList<QByteArray> mPaths;
+};
 
 } // namespace testkit
