@@ -1,3 +1,4 @@
+#include "applanguagemanager.h"
 #include "genericfiledownloader.h"
 #include "mainwindow.h"
 #include "testenvironment.h"
@@ -10,6 +11,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -256,23 +258,41 @@ private slots:
     void whatIsNoArchiveIsRemoved_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("a web page") << QByteArray("<html><body>Maintenance</body></html>");
-        QTest::newRow("nothing") << QByteArray();
+        QTest::addColumn<bool>("french");
+        const QByteArray page = "<html><body>Maintenance</body></html>";
+        QTest::newRow("a web page") << page << false;
+        QTest::newRow("a web page, in French") << page << true;
+        QTest::newRow("nothing") << QByteArray() << false;
         const QByteArray archive = archiveWith({{"MarevaneDmg_2.10.0.dmg", kInstaller}});
-        QTest::newRow("the first half of an archive") << archive.left(archive.size() / 2);
+        QTest::newRow("the first half of an archive") << archive.left(archive.size() / 2) << false;
     }
     void whatIsNoArchiveIsRemoved()
     {
         QFETCH(QByteArray, body);
+        QFETCH(bool, french);
+        AppLanguageManager* language = AppLanguageManager::instance();
+        if (french) {
+            QVERIFY(language->loadLanguage(
+                "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), "fr"));
+        }
+        const auto english = qScopeGuard([language] { QCoreApplication::removeTranslator(language); });
         serveListing();
         serveArchive(body);
         mPrompts.answer(QMessageBox::Yes);
         MainWindow window;
         window.checkNewVersionAvailable();
         QTRY_COMPARE(kinds(), (QStringList{"question", "dialog", "critical"}));
-        QCOMPARE(mPrompts.records().last().title, QString("Update refused"));
-        QCOMPARE(mPrompts.records().last().text, "The file downloaded from " + mServer->url(kArchivePath).toString()
-                                                     + " is not a ZIP archive; it was removed.");
+        const QString address = mServer->url(kArchivePath).toString();
+        const PromptRecord refusal = mPrompts.records().last();
+        if (french) {
+            QCOMPARE(refusal.title, QString::fromUtf8("Mise à jour refusée"));
+            QCOMPARE(refusal.text, QString::fromUtf8("Le fichier téléchargé depuis %1 n'est pas une archive ZIP ; "
+                                                     "il a été supprimé.")
+                                       .arg(address));
+        } else {
+            QCOMPARE(refusal.title, QString("Update refused"));
+            QCOMPARE(refusal.text, "The file downloaded from " + address + " is not a ZIP archive; it was removed.");
+        }
         QCOMPARE(downloadEntries(), QStringList{});
         QVERIFY(mLauncher->opened.isEmpty());
         checkUpdateObjectsFreed(window);
