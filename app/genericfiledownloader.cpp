@@ -6,6 +6,7 @@
 #include "common/transfertimeout.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QNetworkReply>

@@ -95,8 +95,9 @@ void WordPressClient::checkPageSize(QNetworkReply* reply)
 QString WordPressClient::keep(const QJsonArray& page)
 {
     for (const QJsonValue& value : page) {
-        const QString title = titleOf(value.toObject());
-        const QString address = addressOf(value.toObject());
+        const QJsonObject media = value.toObject();
+        const QString title = titleOf(media);
+        const QString address = addressOf(media);
         if (mMedia.size() == kMaxMedia)
             return QStringLiteral("Listing refused, more than %1 media").arg(kMaxMedia);
         mHeldCharacters += title.size() + address.size();

@@ -56,8 +56,8 @@ signals:
     // The media of every page, in the order received, each an object of its
     // title ("title", then "rendered") and its address ("source_url") alone.
     void mediaListReady(const QList<QJsonObject>& media);
-    // A page could not be had or was not a list (a warning says why); the
-    // listing ends there.
+    // A page could not be had or was not a list, or the listing holds more
+    // than it may (a warning says why); the listing ends there.
     void mediaListFailed();
 
 private:
