@@ -489,7 +489,9 @@ private:
     // The progress dialog of the download, showing `bar` (which it takes).
     QProgressDialog* createUpdateProgress(QProgressBar* bar);
     void endUpdateDownload(QProgressDialog* progress, GenericFileDownloader* downloader);
-    void installUpdate(const QString& archivePath);
+    // Unpacks the archive downloaded from `archiveUrl` to `archivePath` and
+    // opens its installer.
+    void installUpdate(const QString& archivePath, const QUrl& archiveUrl);
 
     // --- Members ---
 

@@ -437,6 +437,14 @@
         <source>Cannot write output file: %1</source>
         <translation>Impossible d&apos;écrire le fichier de sortie : %1</translation>
     </message>
+    <message>
+        <source>The download was sent on more than %1 times and was stopped before %2</source>
+        <translation>Le téléchargement a été renvoyé plus de %1 fois et a été arrêté avant %2</translation>
+    </message>
+    <message>
+        <source>The server answered with status %1 instead of the file</source>
+        <translation>Le serveur a répondu avec le statut %1 au lieu du fichier</translation>
+    </message>
 </context>
 <context>
     <name>GraphItem</name>
@@ -803,6 +811,10 @@ Cette plongée existe déjà</translation>
     <message>
         <source>The downloaded update was refused as unsafe and removed: %1</source>
         <translation>La mise à jour téléchargée a été refusée comme dangereuse et supprimée : %1</translation>
+    </message>
+    <message>
+        <source>The file downloaded from %1 is not a ZIP archive; it was removed.</source>
+        <translation>Le fichier téléchargé depuis %1 n&apos;est pas une archive ZIP ; il a été supprimé.</translation>
     </message>
 </context>
 <context>
