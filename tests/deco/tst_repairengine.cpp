@@ -395,7 +395,8 @@ private slots:
             for (const auto figure : {&zhl16_t::tts, &zhl16_t::stop_time, &zhl16_t::ceiling, &zhl16_t::ndl,
                                       &zhl16_t::cns_max, &zhl16_t::gf_surface, &zhl16_t::anchor_pressure})
                 QVERIFY(sameBits(mostlyCeilings.*figure, whole.*figure));
-            compared += whole.stop_count > 1;
+            // Past stops the tissues stand above the surface's ambient pressure.
+            compared += whole.stop_count > 1 && whole.gf_surface > 0.0f;
         }
         QVERIFY(compared > 20);
     }
