@@ -3,6 +3,7 @@
 #include "common/timetexts.h"
 #include "common/wholenumbers.h"
 #include "divemodel/diveanalysis.h"
+#include "graphics/divepointlayer.h"
 #include "graphics/profilenumbers.h"
 #include "graphics/profilepainter.h"
 #include "graphics/profiletitle.h"
@@ -107,6 +108,8 @@ void DiveProfileItem::setDiveProfile(Dive* dive)
 void DiveProfileItem::resize(const QRectF& rect)
 {
     prepareGeometryChange();
+    if (mPointLayer)
+        mPointLayer->profileResizing();
     mRect = rect;
     mGraphRect = QRectF(rect.left() + mMargins.left, rect.top() + mMargins.top,
                         rect.width() - mMargins.left - mMargins.right,

@@ -20,6 +20,8 @@
 #include <functional>
 #include <utility>
 
+class DivePointLayer;
+
 // One change of a planned dive's points that can be undone. A move keeps
 // the sample's time and depth, not the point's place: undoing it after a
 // zoom, a pan or a resize still gives the sample back its values.
@@ -86,6 +88,8 @@ public:
     // The points of a planned dive (edit mode only). The first sample's
     // point is always read-only: nothing moves, selects or precedes it.
     void createDivePoints();
+    // The layer that draws the dive points, made with the first one.
+    DivePointLayer& pointLayer();
     void updateDivePoints();
     // The drag constraint of the point of sample info.index: whole seconds,
     // half metres, within the speed limits, and never before the previous
@@ -229,6 +233,7 @@ private:
     QStaticText mTitleText;
     ProfileIcons mIcons{this};
     ProfileTrace mTrace;
+    DivePointLayer* mPointLayer = nullptr; // a child
 
 public:
     static std::function<void(const QString&)> mLogCallback;
