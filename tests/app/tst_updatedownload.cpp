@@ -1,4 +1,6 @@
 #include "genericfiledownloader.h"
+#include "filesizelimit.h"
+#include "processsetup.h"
 #include "common/transfertimeout.h"
 #include "testenvironment.h"
 #include "testhttpserver.h"
@@ -10,12 +12,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 
-#include <QScopeGuard>
-
-#include <sys/resource.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <memory>
 
@@ -211,13 +208,9 @@ private slots:
     void aFailedWriteSaysWhy()
     {
         mServer->setRoute("/u.zip", {200, {}, archiveBytes(300000), HttpRoute::Delivery::Whole});
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit previous{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-        rlimit small = previous;
-        small.rlim_cur = 100000;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const auto restore = qScopeGuard([&previous] { setrlimit(RLIMIT_FSIZE, &previous); });
+        processsetup::prepare();
+        const testkit::FileSizeLimit limited(100000);
+        QVERIFY(limited.lowered());
         GenericFileDownloader downloader;
         QSignalSpy failed(&downloader, &GenericFileDownloader::downloadFailed);
         downloader.download(mServer->url("/u.zip"), QString());
