@@ -845,7 +845,7 @@ void ProfilePainter::drawMarkers()
 
 void ProfilePainter::drawEffortIcon()
 {
-    const QRect at = profiletitle::effortIconRect(mItem.boundingRect().width(), mDive ? mItem.titleSize() : QSizeF());
+    const QRect at = profiletitle::effortIconRect(mDive ? mItem.titleLayout().line : QRectF());
     if (mItem.mEffortMode && reaches(at))
         DiveProfileItem::effortIcon.paint(&mPainter, at, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
 }

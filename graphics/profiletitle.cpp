@@ -3,9 +3,12 @@
 #include "graphics/profilestyle.h"
 
 #include <QFontMetricsF>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace profiletitle {
 
@@ -35,43 +38,81 @@ QString html(const QString& name, const QList<Figure>& figures)
     return text + QStringLiteral("</p></body></html>");
 }
 
-// The line as the paint's static text lays it out: the painter's font, no margin.
-Fitted laidOut(const QString& text)
+// The title as the paint's static text lays it out: the painter's font, no
+// margin, one line centred in the item's width.
+class TitleDocument
 {
-    QTextDocument document;
-    document.setDefaultFont(profilestyle::arial(kFontSize));
-    document.setDocumentMargin(0);
-    document.setHtml(text);
-    return {text, QSizeF(document.idealWidth(), document.size().height())};
-}
+public:
+    TitleDocument(const QString& html, double itemWidth)
+    {
+        mDocument.setDefaultFont(profilestyle::arial(kFontSize));
+        mDocument.setDocumentMargin(0);
+        QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+        option.setWrapMode(QTextOption::NoWrap);
+        mDocument.setDefaultTextOption(option);
+        mDocument.setHtml(html);
+        mDocument.setTextWidth(itemWidth);
+        // Lays the line out now: its pieces are read from the layout.
+        mDocument.size();
+    }
+
+    double lineWidth() const { return mDocument.idealWidth(); }
+
+    Layout layout(const QString& html) const
+    {
+        Layout laidOut{html, QRectF(), {}, {}};
+        const QTextBlock block = mDocument.begin();
+        const QTextLayout* layout = block.layout();
+        if (!layout || layout->lineCount() == 0)
+            return laidOut;
+        const QTextLine line = layout->lineAt(0);
+        const QPointF origin = QPointF(0, kTop) + layout->position();
+        laidOut.line = QRectF(line.cursorToX(0), line.y(), line.naturalTextWidth(), line.height())
+                           .translated(origin);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = fragment.position() - block.position();
+            const double left = line.cursorToX(start);
+            const double right = line.cursorToX(start + fragment.length());
+            const Piece piece{fragment.text(), QRectF(left, line.y(), right - left, line.height()).translated(origin)};
+            if (fragment.charFormat().fontWeight() >= QFont::Bold)
+                laidOut.values.append(piece);
+            else
+                laidOut.labels.append(piece);
+        }
+        return laidOut;
+    }
+
+private:
+    QTextDocument mDocument;
+};
 
 } // namespace
 
-Fitted fitted(const QString& name, const QList<Figure>& figures, double room)
+Layout fitted(const QString& name, const QList<Figure>& figures, double itemWidth)
 {
-    Fitted line = laidOut(html(name, figures));
-    if (line.size.width() <= room)
-        return line;
-    const QFontMetricsF metrics(profilestyle::arial(kFontSize, QFont::Bold));
-    double nameRoom = room - laidOut(html(QString(), figures)).size.width();
-    for (int k = 0; k < kElisionTries; ++k) {
-        QString shown = metrics.elidedText(name, Qt::ElideRight, std::max(0.0, nameRoom));
-        if (shown.isEmpty())
-            shown = QStringLiteral("\u2026");
-        line = laidOut(html(shown, figures));
-        if (line.size.width() <= room || shown.size() <= 1)
-            return line;
-        nameRoom -= metrics.averageCharWidth();
+    QString text = html(name, figures);
+    if (TitleDocument(text, itemWidth).lineWidth() > itemWidth) {
+        const QFontMetricsF metrics(profilestyle::arial(kFontSize, QFont::Bold));
+        double nameRoom = itemWidth - TitleDocument(html(QString(), figures), itemWidth).lineWidth();
+        for (int k = 0; k < kElisionTries; ++k) {
+            QString shown = metrics.elidedText(name, Qt::ElideRight, std::max(0.0, nameRoom));
+            if (shown.isEmpty())
+                shown = QStringLiteral("\u2026");
+            text = html(shown, figures);
+            if (TitleDocument(text, itemWidth).lineWidth() <= itemWidth || shown.size() <= 1)
+                break;
+            nameRoom -= metrics.averageCharWidth();
+        }
     }
-    return line;
+    return TitleDocument(text, itemWidth).layout(text);
 }
 
-QRect effortIconRect(double itemWidth, const QSizeF& title)
+QRect effortIconRect(const QRectF& titleLine)
 {
-    const double titleLeft = (itemWidth - title.width()) / 2;
-    if (title.isEmpty() || titleLeft >= kEffortIcon.right() + 1 + kIconGap)
+    if (titleLine.isEmpty() || titleLine.left() >= kEffortIcon.right() + 1 + kIconGap)
         return kEffortIcon;
-    return kEffortIcon.translated(0, int(std::ceil(kTop + title.height() + kIconGap)) - kEffortIcon.top());
+    return kEffortIcon.translated(0, int(std::ceil(titleLine.bottom() + kIconGap)) - kEffortIcon.top());
 }
 
 } // namespace profiletitle
