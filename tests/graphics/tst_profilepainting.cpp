@@ -641,6 +641,14 @@ private slots:
                                         << QList<double>{200, 199, 199, 198} << QStringList{"200b", "198b"};
         QTest::newRow("out of sight: counted, not kept")
             << QList<double>{-100, -40, 20} << QList<double>{20, 18, 16} << QList<double>{} << QStringList{"16°C"};
+        // The right edge lies at 1000: a label there reads left of its point.
+        QTest::newRow("read left at the right edge, too near the one before: waits")
+            << QList<double>{920, 975, 990} << QList<double>{} << QList<double>{150, 149, 148}
+            << QStringList{"150b"};
+        QTest::newRow("read left at the right edge, far from the one before")
+            << QList<double>{850, 990} << QList<double>{} << QList<double>{150, 149} << QStringList{"150b", "149b"};
+        QTest::newRow("on a text of the board: waits for the next segment")
+            << QList<double>{300, 360, 400} << QList<double>{20, 18, 18} << QList<double>{} << QStringList{"20°C", "18°C"};
     }
 
     void curveLabels()
@@ -648,7 +656,11 @@ private slots:
         QFETCH(QList<double>, xs);
         QFETCH(QList<double>, temperatures);
         QFETCH(QList<double>, tanks);
-        profilemarks::CurveLabels labels(QRectF(0, 0, 1000, 500));
+        profilemarks::LabelBoard board(1000);
+        const QFontMetricsF metrics(profilestyle::arial(10));
+        // A text of the board over the point at x 360, where a label would read.
+        board.reserve(profilemarks::LabelBoard::at(metrics, QPointF(362, 300), QStringLiteral("15m")));
+        profilemarks::CurveLabels labels(QRectF(0, 0, 1000, 500), board, metrics);
         for (qsizetype k = 0; k < xs.size(); ++k) {
             DiveLine start;
             start.ambientTemp = temperatures.isEmpty() ? 0 : temperatures[k];
@@ -658,8 +670,11 @@ private slots:
             labels.add(start, temperatures.isEmpty() ? nullptr : &temperatureAt, tanks.isEmpty() ? nullptr : &tankAt);
         }
         QStringList texts;
-        for (const profilemarks::CurveLabel& label : labels.labels())
+        for (const profilemarks::CurveLabel& label : labels.labels()) {
             texts << label.text;
+            // Whole within the right edge.
+            QVERIFY(label.at.x() + metrics.horizontalAdvance(label.text) <= 1000);
+        }
         QTEST(texts, "labels");
     }
 
