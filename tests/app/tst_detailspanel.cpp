@@ -204,9 +204,13 @@ private slots:
 
         window.maxMinProfile();
         QVERIFY(panel.isVisible());
-        // First at the top-right corner of the profile.
+        // First at the right edge of the profile, just below the title's line.
         GraphView& view = *window.diveLogView();
-        QCOMPARE(panel.frameGeometry().topRight(), view.mapToGlobal(QPoint(view.width() - 1, 0)));
+        QCOMPARE(panel.frameGeometry().right(), view.mapToGlobal(QPoint(view.width() - 1, 0)).x());
+        const QPoint titleBottom = view.mapFromScene(view.mProfile->titleLayout().line.bottomLeft());
+        const int below = view.viewport()->mapToGlobal(titleBottom).y();
+        QVERIFY2(panel.frameGeometry().top() > below - 1 && panel.frameGeometry().top() <= below + 2,
+                 qPrintable(QStringLiteral("%1 under a title down to %2").arg(panel.frameGeometry().top()).arg(below)));
         window.maxMinProfile();
         QVERIFY(!panel.isVisible());
     }
