@@ -228,7 +228,10 @@ void ProfilePainter::measureDigit()
 void ProfilePainter::drawDepthGrid()
 {
     const QRectF& graph = mItem.graphRect();
-    const double step = profilegrid::depthStep(mItem.shownMaxDepth());
+    // The labels stand apart by a line of text at least, and a pixel that
+    // their whole-pixel places may take.
+    const double labelHeight = QFontMetricsF(mPainter.font(), mPainter.device()).height() + 1;
+    const double step = profilegrid::fittingDepthStep(mItem.shownMaxDepth(), mItem.pixelsPerMeter(), labelHeight);
     const double stepPixels = step * mItem.pixelsPerMeter();
     // The rows whose line or label can reach the exposed rectangle.
     const profilegrid::GridLines rows =

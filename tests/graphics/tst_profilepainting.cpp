@@ -207,6 +207,28 @@ private slots:
         QTEST(profilegrid::depthStep(shownDepth), "step");
     }
 
+    // The step takes the next round step where its labels would not fit.
+    void fittingDepthGridStep_data()
+    {
+        QTest::addColumn<double>("shownDepth");
+        QTest::addColumn<double>("pixelsPerMeter");
+        QTest::addColumn<double>("labelHeight");
+        QTest::addColumn<double>("step");
+        QTest::newRow("labels fit: a tenth of the depth") << 60.0 << 5.0 << 16.0 << 6.0;
+        QTest::newRow("60 m in 48 px: 20 m") << 60.0 << 0.8 << 16.0 << 20.0;
+        QTest::newRow("43 m in 150 px: 5 m") << 43.0 << 150.0 / 43 << 16.0 << 5.0;
+        QTest::newRow("beyond the round steps: thousands") << 120.0 << 0.01 << 16.0 << 2000.0;
+        QTest::newRow("no scale: a tenth of the depth") << 60.0 << kNaN << 16.0 << 6.0;
+    }
+
+    void fittingDepthGridStep()
+    {
+        QFETCH(double, shownDepth);
+        QFETCH(double, pixelsPerMeter);
+        QFETCH(double, labelHeight);
+        QTEST(profilegrid::fittingDepthStep(shownDepth, pixelsPerMeter, labelHeight), "step");
+    }
+
     void timeGridStep_data()
     {
         QTest::addColumn<double>("span");

@@ -237,6 +237,42 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
+    void depthScaleLabelsStandApart_data()
+    {
+        QTest::addColumn<bool>("planning");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size"); // empty: the window's minimum
+        for (const char* language : {"en", "fr"}) {
+            const QString code = QString::fromLatin1(language);
+            QTest::addRow("planning, %s, minimum", language) << true << code << QSize();
+            QTest::addRow("planning, %s, 1024x700", language) << true << code << QSize(1024, 700);
+            QTest::addRow("dive log, %s, default size", language) << false << code << QSize(1274, 763);
+        }
+    }
+
+    // However short the graph, the depths of its scale stand apart.
+    void depthScaleLabelsStandApart()
+    {
+        QFETCH(bool, planning);
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QCOMPARE(loadLanguage(language), language == QLatin1String("fr"));
+        MainWindow window;
+        window.resize(size.isValid() ? size : QSize(1, 1));
+        QVERIFY(showWindow(window, planning, false));
+        GraphView& view = showDive(window, planning, testkit::diveLines({{0, 0}, {180, 60}, {3600, 60}}), Zoom::None);
+
+        const double graphLeft = view.mapFromScene(view.mProfile->graphRect().topLeft()).x();
+        QList<testkit::PaintedText> scale;
+        for (const testkit::PaintedText& text : testkit::paintedTexts(*view.viewport())) {
+            if (text.rect.right() <= graphLeft)
+                scale.append(text);
+        }
+        QVERIFY(scale.size() >= 2);
+        const QString problem = overlap(scale);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
 private:
     // Both views, both languages, the default size and maximised; the right
     // edge as the dive is fitted and after a time zoom, the maximum depth as
