@@ -1,12 +1,13 @@
 #include "../divemodel/diveprofiles.h"
 #include "../graphics/viewevents.h"
-#include "applanguagemanager.h"
 #include "divedb/divedb.h"
 #include "divelistmenu.h"
 #include "divelistopen.h"
 #include "floatinginformation.h"
 #include "mainwindow.h"
+#include "mousedrag.h"
 #include "promptrecorder.h"
+#include "windowlanguage.h"
 #include "testenvironment.h"
 
 #include "graphics/graphview.h"
@@ -20,12 +21,6 @@
 #include <QTextEdit>
 
 namespace {
-
-bool loadLanguage(const QString& code)
-{
-    return AppLanguageManager::instance()->loadLanguage(
-        "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), code);
-}
 
 template<typename T>
 T* child(const MainWindow& window, const char* name)
@@ -72,22 +67,6 @@ void maximiseProfile(MainWindow& window)
     QCoreApplication::processEvents();
 }
 
-// Drags the panel by its margin with the left button, as a person moves it.
-void dragPanel(FloatingInformation& panel, const QPoint& by)
-{
-    const QPoint local(4, panel.height() / 2);
-    const QPointF global = panel.mapToGlobal(QPointF(local));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&panel, &press);
-    QMouseEvent move(QEvent::MouseMove, QPointF(local + by), global + by, Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(&panel, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local + by), global + by, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&panel, &release);
-}
-
 void hover(GraphView& view, double fraction)
 {
     viewevents::mouse(view, QEvent::MouseMove, viewevents::graphPoint(view, fraction), Qt::NoButton, Qt::NoButton);
@@ -117,18 +96,9 @@ private slots:
         mPrompts.clear();
     }
 
-    void cleanup() { loadLanguage(QStringLiteral("en")); }
+    void cleanup() { testkit::loadLanguage(QStringLiteral("en")); }
 
-    void panelHidesNoFigureOfTheTitle_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QSize>("size"); // invalid: maximised
-        for (const char* language : {"en", "fr"}) {
-            QTest::addRow("%s, 1024x700", language) << QString::fromLatin1(language) << QSize(1024, 700);
-            QTest::addRow("%s, default size", language) << QString::fromLatin1(language) << QSize(1274, 763);
-            QTest::addRow("%s, maximised", language) << QString::fromLatin1(language) << QSize();
-        }
-    }
+    void panelHidesNoFigureOfTheTitle_data() { testkit::addLanguageAndSizeRows(); }
 
     // Maximised with its button, the profile hands its read-out to the
     // panel, which first appears at the profile's top right, clear of the title.
@@ -136,7 +106,7 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(QSize, size);
-        QCOMPARE(loadLanguage(language), language == QLatin1String("fr"));
+        QCOMPARE(testkit::loadLanguage(language), language == QLatin1String("fr"));
         MainWindow window;
         QVERIFY(showWindow(window, size));
         testkit::openFromList(window, storeDive(QStringLiteral("007 - Epave du Donator, par le nord"), 75));
@@ -176,8 +146,9 @@ private slots:
         maximiseProfile(window);
         FloatingInformation& panel = *window.floatingInformation();
         QVERIFY(panel.isVisible());
+        // Dragged by its margin, as a person moves it.
         if (moved)
-            dragPanel(panel, QPoint(-120, 80));
+            testkit::dragWithLeftButton(panel, QPoint(4, panel.height() / 2), QPoint(-120, 80));
         const QPoint left = panel.pos();
 
         clickMainTab(window, 1);

@@ -1,29 +1,24 @@
 #include "testenvironment.h"
 
 #include "../graphics/viewevents.h"
-#include "applanguagemanager.h"
 #include "divelistopen.h"
 #include "paintedtexts.h"
 #include "planningtabkit.h"
 #include "planningtabwidgets.h"
 #include "diveprofiles.h"
 #include "promptrecorder.h"
+#include "windowlanguage.h"
 
 #include "graphics/graphview.h"
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace planningtabkit;
 
 namespace {
-
-bool loadLanguage(const QString& code)
-{
-    return AppLanguageManager::instance()->loadLanguage(
-        "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), code);
-}
 
 constexpr double kDepth = 15.0; // m, without stops
 // The deepest sample: the end of a five-minute descent.
@@ -81,11 +76,14 @@ QString overlap(const QList<testkit::PaintedText>& labels)
     return QString();
 }
 
-bool shows(const QList<testkit::PaintedText>& labels, const QString& text)
+// The labels show `text`, and none lands on another.
+void verifyStandApart(const QList<testkit::PaintedText>& labels, const QString& text)
 {
-    return std::any_of(labels.cbegin(), labels.cend(), [&text](const testkit::PaintedText& label) {
-        return label.text == text;
-    });
+    QVERIFY2(std::any_of(labels.cbegin(), labels.cend(),
+                         [&text](const testkit::PaintedText& label) { return label.text == text; }),
+             qPrintable(text + QLatin1String(" is not shown")));
+    const QString problem = overlap(labels);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 } // namespace
@@ -107,7 +105,7 @@ private slots:
         mDives = 0;
     }
 
-    void cleanup() { loadLanguage(QStringLiteral("en")); }
+    void cleanup() { testkit::loadLanguage(QStringLiteral("en")); }
 
     void neighboursAtTheRightEdge_data() { rows(true); }
 
@@ -116,12 +114,10 @@ private slots:
     void neighboursAtTheRightEdge()
     {
         QFETCH(bool, planning);
-        QFETCH(QString, language);
-        QFETCH(bool, maximised);
         QFETCH(Zoom, zoom);
-        QCOMPARE(loadLanguage(language), language == QLatin1String("fr"));
+        loadRowLanguage();
         MainWindow window;
-        QVERIFY(showWindow(window, planning, maximised));
+        QVERIFY(showRowWindow(window));
         QList<DiveLine> lines = loggedDive();
         for (DiveLine& line : lines)
             line.tankPressure = 200;
@@ -143,10 +139,7 @@ private slots:
             lines[i].tankPressure = i < later ? 150 : 149;
         showDive(window, planning, lines, zoom);
 
-        const QList<testkit::PaintedText> labels = graphLabels(view);
-        QVERIFY(shows(labels, QStringLiteral("150b")));
-        const QString problem = overlap(labels);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        verifyStandApart(graphLabels(view), QStringLiteral("150b"));
     }
 
     void curveLabelAtTheMaximumDepth_data() { rows(false); }
@@ -158,12 +151,10 @@ private slots:
     void curveLabelAtTheMaximumDepth()
     {
         QFETCH(bool, planning);
-        QFETCH(QString, language);
-        QFETCH(bool, maximised);
         QFETCH(Zoom, zoom);
-        QCOMPARE(loadLanguage(language), language == QLatin1String("fr"));
+        loadRowLanguage();
         MainWindow window;
-        QVERIFY(showWindow(window, planning, maximised));
+        QVERIFY(showRowWindow(window));
         // The curve goes from `high` to `low`, the deepest sample and the
         // ones after it at `middle`.
         const double high = planning ? 200 : 24;
@@ -201,29 +192,17 @@ private slots:
         fill(middle);
         showDive(window, planning, lines, zoom);
 
-        const QList<testkit::PaintedText> labels = graphLabels(view);
-        QVERIFY(shows(labels, QStringLiteral("15m")));
-        const QString problem = overlap(labels);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        verifyStandApart(graphLabels(view), QStringLiteral("15m"));
     }
 
-    void stopLabels_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QSize>("size"); // invalid: maximised
-        for (const char* language : {"en", "fr"}) {
-            QTest::addRow("%s, 1024x700", language) << QString::fromLatin1(language) << QSize(1024, 700);
-            QTest::addRow("%s, default size", language) << QString::fromLatin1(language) << QSize(1274, 763);
-            QTest::addRow("%s, maximised", language) << QString::fromLatin1(language) << QSize();
-        }
-    }
+    void stopLabels_data() { testkit::addLanguageAndSizeRows(); }
 
     // The stops of an hour at 60 m, three metres apart, on the planning graph.
     void stopLabels()
     {
         QFETCH(QString, language);
         QFETCH(QSize, size);
-        QCOMPARE(loadLanguage(language), language == QLatin1String("fr"));
+        QCOMPARE(testkit::loadLanguage(language), language == QLatin1String("fr"));
         MainWindow window;
         const QList<DiveLine> plan = testkit::diveLines({{0, 0}, {180, 60}, {3600, 60}});
         if (size.isValid())
@@ -231,10 +210,7 @@ private slots:
         QVERIFY(showWindow(window, true, !size.isValid()));
         GraphView& view = showDive(window, true, plan, Zoom::None);
 
-        const QList<testkit::PaintedText> labels = graphLabels(view);
-        QVERIFY(shows(labels, QStringLiteral("27m 01:30")));
-        const QString problem = overlap(labels);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        verifyStandApart(graphLabels(view), QStringLiteral("27m 01:30"));
     }
 
     void depthScaleLabelsStandApart_data()
@@ -256,7 +232,7 @@ private slots:
         QFETCH(bool, planning);
         QFETCH(QString, language);
         QFETCH(QSize, size);
-        QCOMPARE(loadLanguage(language), language == QLatin1String("fr"));
+        QCOMPARE(testkit::loadLanguage(language), language == QLatin1String("fr"));
         MainWindow window;
         window.resize(size.isValid() ? size : QSize(1, 1));
         QVERIFY(showWindow(window, planning, false));
@@ -301,6 +277,20 @@ private:
                 }
             }
         }
+    }
+
+    static void loadRowLanguage()
+    {
+        QFETCH(QString, language);
+        QCOMPARE(testkit::loadLanguage(language), language == QLatin1String("fr"));
+    }
+
+    // The window of the row, at its size, on its view's tab.
+    static bool showRowWindow(MainWindow& window)
+    {
+        QFETCH(bool, planning);
+        QFETCH(bool, maximised);
+        return showWindow(window, planning, maximised);
     }
 
     static bool showWindow(MainWindow& window, bool planning, bool maximised)

@@ -1,11 +1,11 @@
 #include "testenvironment.h"
 
-#include "applanguagemanager.h"
 #include "divelistopen.h"
 #include "diveprofiles.h"
 #include "planningtabkit.h"
 #include "planningtabwidgets.h"
 #include "promptrecorder.h"
+#include "windowlanguage.h"
 
 #include "graphics/graphview.h"
 
@@ -15,12 +15,6 @@
 using namespace planningtabkit;
 
 namespace {
-
-bool loadLanguage(const QString& code)
-{
-    return AppLanguageManager::instance()->loadLanguage(
-        "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), code);
-}
 
 const QString kLongName = QStringLiteral("007 - 12/05/2024 10:20 - Epave du Donator, Porquerolles, par le nord");
 
@@ -108,7 +102,7 @@ private slots:
         mPrompts.clear();
     }
 
-    void cleanup() { loadLanguage(QStringLiteral("en")); }
+    void cleanup() { testkit::loadLanguage(QStringLiteral("en")); }
 
     void figuresShowWhole_data()
     {
@@ -130,7 +124,7 @@ private slots:
         QFETCH(bool, planning);
         QFETCH(QString, language);
         QFETCH(QString, size);
-        QCOMPARE(loadLanguage(language), language == QLatin1String("fr"));
+        QCOMPARE(testkit::loadLanguage(language), language == QLatin1String("fr"));
         MainWindow window;
         const int logged = storeDive(window, kLongName, testkit::diveLines(kLongDive));
         const int planned = storeDive(window, kLongName + QStringLiteral(" (plan)"), testkit::diveLines(kLongPlan));

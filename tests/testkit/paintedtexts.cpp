@@ -1,6 +1,7 @@
 #include "paintedtexts.h"
 
-#include <QPaintDevice>
+#include "enginedevice.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
@@ -65,51 +66,14 @@ private:
     QTransform mTransform;
 };
 
-class TextDevice : public QPaintDevice
-{
-public:
-    explicit TextDevice(const QSize& size)
-        : mSize(size)
-    {
-    }
-
-    QPaintEngine* paintEngine() const override { return &mEngine; }
-    QList<PaintedText> texts() const { return mEngine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return mSize.width();
-        case PdmHeight:
-            return mSize.height();
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(QPaintDevice::devicePixelRatioFScale());
-        default:
-            return QPaintDevice::metric(metric);
-        }
-    }
-
-private:
-    QSize mSize;
-    mutable TextEngine mEngine;
-};
-
 } // namespace
 
 QList<PaintedText> paintedTexts(QWidget& widget)
 {
-    TextDevice device(widget.size());
+    TextEngine engine;
+    EngineDevice device(widget.size(), engine);
     widget.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
-    return device.texts();
+    return engine.texts;
 }
 
 } // namespace testkit
