@@ -221,7 +221,7 @@ public slots:
     void saveSelection();
 
 private:
-    void reportWriteFailure(const QString& path);
+    void reportWriteFailure(const QString& path, const QString& reason = QString());
     // Loads a dropped dive file; only UDDF and binary dive files are taken.
     void dropFile(const QString& path);
     void exportStoredDive(int id);
@@ -497,7 +497,9 @@ private:
     // The progress dialog of the download, showing `bar` (which it takes).
     QProgressDialog* createUpdateProgress(QProgressBar* bar);
     void endUpdateDownload(QProgressDialog* progress, GenericFileDownloader* downloader);
-    void installUpdate(const QString& archivePath);
+    // Unpacks the archive downloaded from `archiveUrl` to `archivePath` and
+    // opens its installer.
+    void installUpdate(const QString& archivePath, const QUrl& archiveUrl);
 
     // --- Members ---
 

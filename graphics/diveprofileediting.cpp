@@ -180,7 +180,7 @@ void DiveProfileItem::addDivePointAfter(int index)
     const bool last = index + 1 == mDive->lines.size();
     const double nextTime = last ? line.timeSec + kAppendedPointSpan : mDive->lines.at(index + 1).timeSec;
     const double nextDepth = last ? line.depth : mDive->lines.at(index + 1).depth;
-    addDivePoint((line.timeSec + nextTime) / 2, (line.depth + nextDepth) / 2);
+    addDivePoint(pointlimits::halfWayTime(line.timeSec, nextTime), (line.depth + nextDepth) / 2);
 }
 
 bool DiveProfileItem::deleteDivePoint(DivePoint* point)

@@ -489,7 +489,7 @@ private slots:
         QTest::addColumn<bool>("folderKept");
         QTest::newRow("no writer") << "a.txt" << false << "Error" << "Invalid File Name" << false;
         QTest::newRow("no binary writer") << "a.divebin" << false << "Error" << "Invalid File Name" << false;
-        QTest::newRow("writer refuses") << "missing/a.uddf" << false << "Error" << "Impossible to write file %1" << true;
+        QTest::newRow("writer refuses") << "missing/a.uddf" << false << "Error" << "Impossible to write file %1\nNo such file or directory" << true;
         QTest::newRow("dive gone") << "a.csv" << true << "Database Error"
                                    << "Impossible to read profile\nDive 1 is not in the database" << true;
     }

@@ -105,7 +105,7 @@ private slots:
         mDives = 0;
     }
 
-    void cleanup() { testkit::loadLanguage(QStringLiteral("en")); }
+    void cleanup() { loadLanguage(QStringLiteral("en")); }
 
     void neighboursAtTheRightEdge_data() { rows(true); }
 
@@ -202,7 +202,7 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(QSize, size);
-        QCOMPARE(testkit::loadLanguage(language), language == QLatin1String("fr"));
+        QCOMPARE(loadLanguage(language), language == QLatin1String("fr"));
         MainWindow window;
         const QList<DiveLine> plan = testkit::diveLines({{0, 0}, {180, 60}, {3600, 60}});
         if (size.isValid())
@@ -232,7 +232,7 @@ private slots:
         QFETCH(bool, planning);
         QFETCH(QString, language);
         QFETCH(QSize, size);
-        QCOMPARE(testkit::loadLanguage(language), language == QLatin1String("fr"));
+        QCOMPARE(loadLanguage(language), language == QLatin1String("fr"));
         MainWindow window;
         window.resize(size.isValid() ? size : QSize(1, 1));
         QVERIFY(showWindow(window, planning, false));
@@ -282,7 +282,7 @@ private:
     static void loadRowLanguage()
     {
         QFETCH(QString, language);
-        QCOMPARE(testkit::loadLanguage(language), language == QLatin1String("fr"));
+        QCOMPARE(loadLanguage(language), language == QLatin1String("fr"));
     }
 
     // The window of the row, at its size, on its view's tab.

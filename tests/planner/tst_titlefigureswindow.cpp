@@ -5,7 +5,6 @@
 #include "planningtabkit.h"
 #include "planningtabwidgets.h"
 #include "promptrecorder.h"
-#include "windowlanguage.h"
 
 #include "graphics/graphview.h"
 
@@ -102,7 +101,7 @@ private slots:
         mPrompts.clear();
     }
 
-    void cleanup() { testkit::loadLanguage(QStringLiteral("en")); }
+    void cleanup() { loadLanguage(QStringLiteral("en")); }
 
     void figuresShowWhole_data()
     {
@@ -124,7 +123,7 @@ private slots:
         QFETCH(bool, planning);
         QFETCH(QString, language);
         QFETCH(QString, size);
-        QCOMPARE(testkit::loadLanguage(language), language == QLatin1String("fr"));
+        QCOMPARE(loadLanguage(language), language == QLatin1String("fr"));
         MainWindow window;
         const int logged = storeDive(window, kLongName, testkit::diveLines(kLongDive));
         const int planned = storeDive(window, kLongName + QStringLiteral(" (plan)"), testkit::diveLines(kLongPlan));

@@ -1,0 +1,129 @@
+#include "divedb/divedb.h"
+
+#include "divedb/divelistquery.h"
+#include "divedb/localdatetimes.h"
+#include "divedb/sqlitestatement.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The dive list: the rows a filter keeps, sorted and grouped by computer.
+
+namespace {
+
+// The columns of a dive list row, as DiveListQuery selects them.
+enum ListColumn {
+    LstId,
+    LstName,
+    LstSerial,
+    LstDateTime,
+    LstComputer,
+    LstGfLow,
+    LstGfHigh,
+    LstMaxTime,
+    LstMaxDepth
+};
+
+// A file that could not be brought up to date has no table of figures.
+DiveListQuery::Figures listedFigures(bool upToDate)
+{
+    return upToDate ? DiveListQuery::Figures::Kept : DiveListQuery::Figures::FromSamples;
+}
+
+// A figure of the list that is not a finite number (a damaged sample) reads
+// 0, like a dive without samples: the dive stays listed, and opening it says
+// what is wrong.
+double listedFigure(double figure)
+{
+    return std::isfinite(figure) ? figure : 0.0;
+}
+
+// A row of the dive list; its date is set once the dates of every row are known.
+DiveInfo diveInfoFrom(const SqliteStatement& row)
+{
+    DiveInfo info;
+    info.id = int(row.integer(LstId));
+    info.name = row.text(LstName);
+    info.serial = row.text(LstSerial);
+    info.computer = row.text(LstComputer);
+    info.gfLow = int(row.integer(LstGfLow));
+    info.gfHigh = int(row.integer(LstGfHigh));
+    info.maxTime = listedFigure(row.real(LstMaxTime));
+    info.maxDepth = listedFigure(row.real(LstMaxDepth));
+    return info;
+}
+
+// Gives each row its local date, the zone read once for them all.
+void setLocalDates(QList<DiveInfo>& rows, const QList<qint64>& dates)
+{
+    if (dates.isEmpty())
+        return;
+    const auto [first, last] = std::minmax_element(dates.begin(), dates.end());
+    const LocalDateTimes local(*first, *last);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i].dateTime = local.at(dates.at(i));
+}
+
+// The number of computer groups of a sorted list: each row whose serial or
+// computer differs from the row before starts one (a first row with neither
+// starts none).
+int groupCountOf(const QList<DiveInfo>& rows)
+{
+    int groups = 0;
+    QString serial;
+    QString computer;
+    for (const DiveInfo& row : rows) {
+        if (row.serial != serial || row.computer != computer)
+            ++groups;
+        serial = row.serial;
+        computer = row.computer;
+    }
+    return groups;
+}
+
+} // namespace
+
+bool DiveDb::getDives(const Filter& filter, QList<DiveInfo>& out, int& groupCount, SortField field,
+                      SortOrder order) const
+{
+    groupCount = 0;
+    if (!isOpen())
+        return true;
+    QList<DiveInfo> rows;
+    if (!listRows(DiveListQuery::forFilter(filter, field, order, listedFigures(mUpToDate)), rows))
+        return false;
+    groupCount = groupCountOf(rows);
+    out.append(rows);
+    return true;
+}
+
+bool DiveDb::getDiveInfo(int id, DiveInfo& info) const
+{
+    QList<DiveInfo> rows;
+    if (!listRows({DiveListQuery::forOneDive(listedFigures(mUpToDate)), {id}}, rows) ||
+        rows.isEmpty())
+        return false;
+    info = rows.constFirst();
+    return true;
+}
+
+bool DiveDb::listRows(const DiveListQuery& list, QList<DiveInfo>& rows) const
+{
+    if (!isOpen())
+        return false;
+    // Thousands of rows: read through SQLite's own interface, the time zone
+    // looked up once for all of them.
+    SqliteStatement query(mDatabase, list.text, list.values);
+    QList<qint64> dates;
+    while (query.next()) {
+        rows.append(diveInfoFrom(query));
+        dates.append(query.integer(LstDateTime));
+    }
+    if (!query.error().isEmpty()) {
+        mLastError = query.error();
+        rows.clear();
+        return false;
+    }
+    setLocalDates(rows, dates);
+    return true;
+}
