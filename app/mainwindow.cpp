@@ -312,6 +312,7 @@ void MainWindow::connectUserInformation()
 void MainWindow::createFloatingInformation()
 {
     mFloatingInformation = std::make_unique<FloatingInformation>();
+    connect(ui.tabMain, &QTabWidget::currentChanged, this, &MainWindow::followMainTab);
 }
 
 void MainWindow::userInformationChanged(bool changed)
@@ -328,6 +329,7 @@ void MainWindow::showCurrentDive()
     if (simulationTimer)
         endSimulation();
     mDiveLogView->setDiveProfile(&mCurrentDive);
+    clearPositionReadOut();
     showFloatingInformationWhileMaximised();
 }
 

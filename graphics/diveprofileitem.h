@@ -174,9 +174,9 @@ public:
     double shownMaxDepth() const { return mShownMaxDepth; }
     double startTime() const { return mStartTime; }
     double endTime() const { return mEndTime; }
-    const QString& title() const { return mTitle; }
-    // The title's line as it is laid out, centred at the item's top.
-    const QSizeF& titleSize() const { return mTitleSize; }
+    const QString& title() const { return mTitle.html; }
+    // The title as it is drawn: its line and its pieces.
+    const profiletitle::Layout& titleLayout() const { return mTitle; }
     const ShowItemsState& shownItems() const { return mShowItems; }
     const QList<Marker>& markers() const { return mMarkers; }
     const QList<PointUndoRecord>& undoList() const { return mUndoList; }
@@ -214,12 +214,11 @@ private:
     double mStartTime = 0;
     double mEndTime = 0;
     Dive* mDive = nullptr;
-    QString mTitle;
+    profiletitle::Layout mTitle;
     // What the title was last fitted from.
     QString mTitleName;
     QList<profiletitle::Figure> mTitleFigures;
     double mTitleRoom = -1;
-    QSizeF mTitleSize;
 
 public:
     int mPlanningTitle = 0;
