@@ -326,6 +326,7 @@ void MainWindow::connectUserInformation()
 void MainWindow::createFloatingInformation()
 {
     mFloatingInformation = std::make_unique<FloatingInformation>();
+    connect(ui.tabMain, &QTabWidget::currentChanged, this, &MainWindow::followMainTab);
 }
 
 void MainWindow::userInformationChanged(bool changed)
@@ -342,6 +343,7 @@ void MainWindow::showCurrentDive()
     if (simulationTimer)
         endSimulation();
     mDiveLogView->setDiveProfile(&mCurrentDive);
+    clearPositionReadOut();
     showFloatingInformationWhileMaximised();
 }
 

@@ -230,7 +230,7 @@ public slots:
     void saveSelection();
 
 private:
-    void reportWriteFailure(const QString& path);
+    void reportWriteFailure(const QString& path, const QString& reason = QString());
     // Loads a dropped dive file; only UDDF and binary dive files are taken.
     void dropFile(const QString& path);
     void exportStoredDive(int id);
@@ -273,9 +273,17 @@ private:
     // The information area takes no more height than its panes need: the
     // rest of the column goes to the profile.
     void keepInformationAreaLow();
-    // While the profile is maximised and the view holds a dive, the floating
-    // panel is on screen; it first appears at the view's top-right corner.
+    // While the profile is maximised, the view holds a dive and the dive
+    // log's tab is shown, the floating panel is on screen; it first appears
+    // at the view's top right, below the title.
     void showFloatingInformationWhileMaximised();
+    QPoint floatingInformationCorner() const;
+    // The panel goes with the dive log's tab and comes back with it.
+    void followMainTab();
+    // Another dive is on screen: no read-out of the one before stays.
+    void clearPositionReadOut();
+    // The dive on screen takes a new name: its title and its Summary follow.
+    void showDiveName(const QString& name);
 
     // --- The planning tab (planner/mainwindowplanning.cpp) ---
 
@@ -498,7 +506,9 @@ private:
     // The progress dialog of the download, showing `bar` (which it takes).
     QProgressDialog* createUpdateProgress(QProgressBar* bar);
     void endUpdateDownload(QProgressDialog* progress, GenericFileDownloader* downloader);
-    void installUpdate(const QString& archivePath);
+    // Unpacks the archive downloaded from `archiveUrl` to `archivePath` and
+    // opens its installer.
+    void installUpdate(const QString& archivePath, const QUrl& archiveUrl);
 
     // --- Members ---
 

@@ -203,24 +203,28 @@ void MainWindow::renameStoredDive(int id)
     }
     if (QTableWidgetItem* renamed = table.itemOfDive(id))
         renamed->setText(*newName);
-    if (id == mShownDatabaseId) {
-        mCurrentDive.name = *newName;
-        mDiveLogView->mProfile->updateTitle();
-    }
+    if (id == mShownDatabaseId)
+        showDiveName(*newName);
+}
+
+void MainWindow::showDiveName(const QString& name)
+{
+    mCurrentDive.name = name;
+    mDiveLogView->mProfile->updateTitle();
+    ui.edDiveName->setText(name);
 }
 
 void MainWindow::storeCurrentDive()
 {
     mWriteQueue.run([this] {
-        Dive* dive = mDiveLogView->getDiveProfile();
-        if (!dive)
+        // The view shows the current dive, once there is one.
+        if (!mDiveLogView->getDiveProfile())
             return;
-        const std::optional<QString> name = askDiveName(dive->name, false);
+        const std::optional<QString> name = askDiveName(mCurrentDive.name, false);
         if (!name)
             return;
-        dive->name = *name;
-        storeDive(*dive);
-        mDiveLogView->mProfile->updateTitle();
+        showDiveName(*name);
+        storeDive(mCurrentDive);
     });
 }
 

@@ -2,6 +2,7 @@
 #include "divedb/divedb.h"
 #include "divedb/diveschema.h"
 #include "divefixtures.h"
+#include "divelistmenu.h"
 #include "divelistopen.h"
 #include "divelistrows.h"
 #include "mainwindow.h"
@@ -98,28 +99,6 @@ QString cellOf(MainWindow& window, const QString& name, int column)
 {
     QTableWidgetItem* item = itemOf(window, name);
     return item ? list(window)->item(item->row(), column)->text() : QString();
-}
-
-// Types the text into the one line edit of the program's dialog and accepts.
-testkit::DialogScript typing(const QString& text)
-{
-    return [text](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>()->setText(text);
-        return int(QDialog::Accepted);
-    };
-}
-
-// Chooses Rename in the menu of the dive's row and types the new name.
-void renameFromMenu(MainWindow& window, testkit::PromptRecorder& prompts, const QString& dive,
-                    const QString& newName)
-{
-    QTableWidget* dives = list(window);
-    QTableWidgetItem* item = itemOf(window, dive);
-    QVERIFY(item);
-    prompts.answerDialog(typing(newName));
-    testkit::requestContextMenu(*dives->viewport(), dives->visualItemRect(item).center());
-    QVERIFY(testkit::clickMenuAction("Rename"));
-    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -280,7 +259,7 @@ private slots:
         testkit::RawSqlite other(logbookPath());
         if (locked)
             QVERIFY(other.exec("BEGIN IMMEDIATE"));
-        renameFromMenu(window, mPrompts, dive, newName);
+        testkit::renameFromMenu(window, mPrompts, dive, newName);
         if (locked)
             QVERIFY(other.exec("ROLLBACK"));
 
