@@ -184,6 +184,15 @@ private:
     // A dive list that could not be read, with the database's reason; the
     // list shown before stays.
     void reportListFailure();
+    // What opening the logbook gave: DiveDb's result and reason.
+    struct LogbookOpening
+    {
+        int result = 0;
+        QString reason;
+    };
+    // The one message of the start about the logbook, chosen by what opening
+    // it gave and whether its dives could be listed.
+    void reportOpening(const LogbookOpening& opening, bool listed);
     // The actions on stored dives, by database id: the list may have been
     // rebuilt since they were asked for.
     void openStoredDive(int id);
@@ -512,9 +521,9 @@ private:
     std::unique_ptr<AppSettings> mSettings;
     // The database id of the dive last opened from the list, -1 for none.
     int mShownDatabaseId = -1;
-    // The database could not be opened or brought up to date, which the
-    // window said at start.
-    bool mDatabaseFailureShown = false;
+    // What opening the logbook gave, said by the first dive list together
+    // with what it could read.
+    std::optional<LogbookOpening> mOpening;
     GraphView* mDiveLogView = nullptr;
     Dive mCurrentDive;
     CsvSeparator mCsvSeparator = CsvSeparator::Dot;

@@ -5,8 +5,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-// The last error, and the rule that a file found damaged takes no more writes
-// until another file is opened.
+// The last error, and the rules that a file found damaged takes no more
+// writes until another file is opened, and that a read-only one takes none.
 
 void DiveDb::debugQueryError(const QSqlQuery& query) const
 {
@@ -33,6 +33,18 @@ void DiveDb::markDamaged() const
     mLastError = damagedMessage();
 }
 
+bool DiveDb::refuseNotOpen() const
+{
+    mLastError = tr("The database is not open");
+    return false;
+}
+
+QString DiveDb::readOnlyMessage()
+{
+    return tr("The logbook is read-only: nothing can be written to it, so no dive can be stored, changed or "
+              "deleted. Its dives can still be read.");
+}
+
 QString DiveDb::damagedMessage()
 {
     return tr("The logbook is damaged: to keep the dives it holds, nothing more is written to it "
@@ -41,6 +53,10 @@ QString DiveDb::damagedMessage()
 
 bool DiveDb::mayWrite()
 {
+    if (mReadOnly) {
+        mLastError = readOnlyMessage();
+        return false;
+    }
     // Writing into a damaged file can overwrite the pages of other dives: the
     // whole file is checked before the first write.
     if (!mDamaged && !mFileChecked) {

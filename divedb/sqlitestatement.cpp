@@ -33,6 +33,17 @@ bool reportsDamage(int sqliteCode)
     return (sqliteCode & 0xff) == SQLITE_CORRUPT;
 }
 
+bool reportsBusy(int sqliteCode)
+{
+    return (sqliteCode & 0xff) == SQLITE_BUSY || (sqliteCode & 0xff) == SQLITE_LOCKED;
+}
+
+bool opensReadOnly(const QSqlDatabase& database)
+{
+    sqlite3* handle = handleOf(database);
+    return handle != nullptr && sqlite3_db_readonly(handle, "main") == 1;
+}
+
 SqliteStatement::SqliteStatement(const QSqlDatabase& database, const QString& text, const QList<QVariant>& values)
     : mHandle(handleOf(database))
 {
@@ -90,6 +101,7 @@ bool SqliteStatement::bind(std::span<const SqlValue> values)
 {
     if (mStatement == nullptr)
         return false;
+    sqlite3_reset(mStatement);
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (!bind(int(i + 1), values[i])) {
             fail(sqlite3_errcode(mHandle));

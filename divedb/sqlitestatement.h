@@ -31,7 +31,9 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     // Binds the values in order, from the first placeholder, for the next
-    // run; false (error() says why) when the statement cannot take them.
+    // run (of a statement that gives no rows, or of a select read again from
+    // its first row); false (error() says why) when the statement cannot
+    // take them.
     bool bind(std::span<const SqlValue> values);
     // Runs a statement that gives no rows, then lets it be bound again.
     bool run();
@@ -68,3 +70,8 @@ private:
 
 // Whether SQLite's code says the file is damaged.
 bool reportsDamage(int sqliteCode);
+// Whether SQLite's code says that another program holds the file.
+bool reportsBusy(int sqliteCode);
+// Whether SQLite opened the connection's file read-only: because it was
+// asked to, or because the file may not be written.
+bool opensReadOnly(const QSqlDatabase& database);

@@ -124,6 +124,14 @@
         <source>The database is not open</source>
         <translation>La base de données n&apos;est pas ouverte</translation>
     </message>
+    <message>
+        <source>No file name was given for the logbook</source>
+        <translation>Aucun nom de fichier n&apos;a été donné pour le carnet de plongée</translation>
+    </message>
+    <message>
+        <source>The logbook is read-only: nothing can be written to it, so no dive can be stored, changed or deleted. Its dives can still be read.</source>
+        <translation>Le carnet de plongée est en lecture seule : rien ne peut y être écrit, aucune plongée ne peut donc y être enregistrée, modifiée ni supprimée. Ses plongées peuvent toujours être lues.</translation>
+    </message>
 </context>
 <context>
     <name>DiveLimits</name>
@@ -811,6 +819,18 @@ Cette plongée existe déjà</translation>
     <message>
         <source>The downloaded update was refused as unsafe and removed: %1</source>
         <translation>La mise à jour téléchargée a été refusée comme dangereuse et supprimée : %1</translation>
+    </message>
+    <message>
+        <source>The logbook is in use by another program: its dives are listed once it is free.
+</source>
+        <translation>Le carnet de plongée est utilisé par un autre programme : ses plongées seront listées dès qu&apos;il sera libre.
+</translation>
+    </message>
+    <message>
+        <source>The logbook could not be upgraded: its dives are listed as they are.
+</source>
+        <translation>Le carnet de plongée n&apos;a pas pu être mis à jour : ses plongées sont listées telles quelles.
+</translation>
     </message>
     <message>
         <source>The file downloaded from %1 is not a ZIP archive; it was removed.</source>

@@ -390,7 +390,8 @@ private slots:
         QCOMPARE(mPrompts.records().size(), 2);
         QCOMPARE(mPrompts.records().at(1).kind, QString("critical"));
         QCOMPARE(mPrompts.records().at(1).title, QString("Database Error"));
-        QCOMPARE(mPrompts.records().at(1).text, message);
+        // With the reason, which may come with the driver's words.
+        QVERIFY2(mPrompts.records().at(1).text.startsWith(message + "\nkept"), qPrintable(mPrompts.records().at(1).text));
         QCOMPARE(rowNames(window), left);
         QCOMPARE(db()->getNbDives(), left.size());
     }

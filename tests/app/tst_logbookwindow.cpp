@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
@@ -24,6 +23,7 @@
 
 #include <memory>
 
+using testkit::clickHeader;
 using testkit::itemOf;
 using testkit::list;
 using testkit::rowNames;
@@ -76,15 +76,6 @@ void failAtOnceWhenBusy()
     QSqlDatabase::database(QSqlDatabase::defaultConnection, false)
         .setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
     QSqlQuery(QSqlDatabase::database(QSqlDatabase::defaultConnection, false)).exec("PRAGMA busy_timeout = 0");
-}
-
-// Clicks the header of a column of the dive list with the mouse.
-void clickHeader(MainWindow& window, int section)
-{
-    QHeaderView* header = list(window)->horizontalHeader();
-    const QPoint centre(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                        header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
 }
 
 QString counter(MainWindow& window)
@@ -156,7 +147,7 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("read-only") << "read-only" << "readonly";
+        QTest::newRow("read-only") << "read-only" << "The logbook is read-only";
         QTest::newRow("locked by another program") << "locked" << "locked";
     }
     void olderLogbookIsListed()
