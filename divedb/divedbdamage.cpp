@@ -18,6 +18,8 @@ void DiveDb::noteError(const QString& text, int sqliteCode) const
 {
     if (reportsDamage(sqliteCode))
         markDamaged();
+    else if (const QString reason = systemReason(mDatabase, sqliteCode); !reason.isEmpty())
+        mLastError = reason;
     else
         mLastError = text;
 }

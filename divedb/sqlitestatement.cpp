@@ -38,6 +38,18 @@ bool reportsBusy(int sqliteCode)
     return (sqliteCode & 0xff) == SQLITE_BUSY || (sqliteCode & 0xff) == SQLITE_LOCKED;
 }
 
+// A write that the system refused (a file size limit, a full disk) leaves
+// SQLite's "disk I/O error": the system's own words say why.
+QString systemReason(const QSqlDatabase& database, int sqliteCode)
+{
+    const int primary = sqliteCode & 0xff;
+    sqlite3* handle = handleOf(database);
+    if ((primary != SQLITE_IOERR && primary != SQLITE_FULL) || handle == nullptr)
+        return {};
+    const int error = sqlite3_system_errno(handle);
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
+}
+
 bool opensReadOnly(const QSqlDatabase& database)
 {
     sqlite3* handle = handleOf(database);

@@ -72,6 +72,9 @@ private:
 bool reportsDamage(int sqliteCode);
 // Whether SQLite's code says that another program holds the file.
 bool reportsBusy(int sqliteCode);
+// The system's reason for an I/O failure of SQLite's code on the
+// connection ("File too large"); empty when the system gave none.
+QString systemReason(const QSqlDatabase& database, int sqliteCode);
 // Whether SQLite opened the connection's file read-only: because it was
 // asked to, or because the file may not be written.
 bool opensReadOnly(const QSqlDatabase& database);

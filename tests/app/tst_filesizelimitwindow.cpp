@@ -85,10 +85,8 @@ private slots:
             QCOMPARE(mPrompts.records().size(), 5);
             QCOMPARE(mPrompts.records().last().kind, QString("critical"));
             QCOMPARE(mPrompts.records().last().title, QString("Write Database Error"));
-            // The logbook's own words for the failed write.
-            const QString text = mPrompts.records().last().text;
-            QVERIFY2(text.startsWith("Impossible to write profile Night dive\n") && text.contains("disk I/O error"),
-                     qPrintable(text));
+            // The system's reason, as for the export, not SQLite's "disk I/O error".
+            QCOMPARE(mPrompts.records().last().text, QString("Impossible to write profile Night dive\nFile too large"));
             QCOMPARE(testkit::rowNames(window), QStringList{"Long drift"});
         }
         // The limit lifted, the dive of the run is stored.
