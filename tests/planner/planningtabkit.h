@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../divemodel/diveprofiles.h"
 #include "applanguagemanager.h"
 #include "appoptions.h"
 #include "divedb/divedb.h"
@@ -64,6 +65,18 @@ inline int storeDive(MainWindow& window, const QString& name, const QList<DiveLi
     DiveDb::instance()->storeDive(dive);
     window.updateDiveList();
     return DiveDb::instance()->getDiveByName(name, DiveDb::storedSerial(dive.computerSerial));
+}
+
+// The plan's current dive, or null.
+inline const PlannedDive* currentDive(MainWindow& window)
+{
+    return window.plan().currentPlannedDive();
+}
+
+// The time (s) and depth (m) of each point of a dive.
+inline QList<QPointF> pointsOf(const Dive& dive)
+{
+    return testkit::profileOf(dive);
 }
 
 // A dive logged every `interval` seconds, down to 30 m with a wavy bottom

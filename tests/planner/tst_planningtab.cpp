@@ -32,40 +32,11 @@ QColor rowColour(MainWindow& window, int row)
     return child<QTableWidget>(window, "tblDives")->item(row, 1)->background().color();
 }
 
-DiveProfileItem* profile(MainWindow& window)
-{
-    return window.planningView()->mProfile;
-}
-
-const PlannedDive* currentDive(MainWindow& window)
-{
-    return window.plan().currentPlannedDive();
-}
-
-QList<QPointF> pointsOf(const Dive& dive)
-{
-    return testkit::profileOf(dive);
-}
-
 // A message on its first line and, on a second one, why.
 bool isMessageWithReason(const QString& text, const char* message)
 {
     const QStringList lines = text.split('\n');
     return lines.size() == 2 && lines[0] == QLatin1String(message) && !lines[1].isEmpty();
-}
-
-// The window with the planning tab shown, as a person sees it; false when
-// it does not show.
-// The size the tab's tests lay the window out at.
-const QSize kWindowSize(1400, 800);
-
-// The default dive with two more points: (0, 0), (60, 20), (263, 20),
-// (310, 18.5), (600, 20).
-void addMeasuredDive(MainWindow& window)
-{
-    click(window, "btAddDive");
-    profile(window)->addDivePoint(263, 20);
-    profile(window)->addDivePoint(310, 18.5);
 }
 
 // What the tab shows of a computation: the run table, the tissues and the
