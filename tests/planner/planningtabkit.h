@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,14 @@ inline const PlannedDive* currentDive(MainWindow& window)
 inline QList<QPointF> pointsOf(const Dive& dive)
 {
     return testkit::profileOf(dive);
+}
+
+// Writes "lake.csv" in `folder`, a dive file the tab reads: down to 12 m in
+// 90 s and there until 900 s; its path.
+inline QString writeLakeDiveFile(const QTemporaryDir& folder)
+{
+    return testkit::writeTestFile(folder.filePath("lake.csv"),
+                                  testkit::csvImportText(testkit::diveLines({{0, 0}, {90, 12}, {900, 12}})));
 }
 
 // A dive logged every `interval` seconds, down to 30 m with a wavy bottom
