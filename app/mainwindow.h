@@ -285,7 +285,7 @@ private:
     // The dive on screen takes a new name: its title and its Summary follow.
     void showDiveName(const QString& name);
 
-    // --- The planning tab (planner/mainwindowplanning.cpp) ---
+    // --- The planning tab (planner/mainwindowplanning*.cpp) ---
 
 public:
     // Where a point to remove is chosen.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../divemodel/diveprofiles.h"
 #include "applanguagemanager.h"
 #include "appoptions.h"
 #include "divedb/divedb.h"
@@ -12,6 +13,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +66,26 @@ inline int storeDive(MainWindow& window, const QString& name, const QList<DiveLi
     DiveDb::instance()->storeDive(dive);
     window.updateDiveList();
     return DiveDb::instance()->getDiveByName(name, DiveDb::storedSerial(dive.computerSerial));
+}
+
+// The plan's current dive, or null.
+inline const PlannedDive* currentDive(MainWindow& window)
+{
+    return window.plan().currentPlannedDive();
+}
+
+// The time (s) and depth (m) of each point of a dive.
+inline QList<QPointF> pointsOf(const Dive& dive)
+{
+    return testkit::profileOf(dive);
+}
+
+// Writes "lake.csv" in `folder`, a dive file the tab reads: down to 12 m in
+// 90 s and there until 900 s; its path.
+inline QString writeLakeDiveFile(const QTemporaryDir& folder)
+{
+    return testkit::writeTestFile(folder.filePath("lake.csv"),
+                                  testkit::csvImportText(testkit::diveLines({{0, 0}, {90, 12}, {900, 12}})));
 }
 
 // A dive logged every `interval` seconds, down to 30 m with a wavy bottom

@@ -21,6 +21,9 @@
 // buttons with the mouse.
 namespace planningtabkit {
 
+// The size the tab's tests lay the window out at.
+const QSize kWindowSize(1400, 800);
+
 template<typename Widget>
 Widget* child(MainWindow& window, const char* name)
 {
@@ -62,6 +65,21 @@ inline bool showPlanningTab(MainWindow& window, const QSize& size = QSize(), boo
     else
         window.show();
     return QTest::qWaitForWindowExposed(&window);
+}
+
+// The planning graph's profile, which holds the current dive's points.
+inline DiveProfileItem* profile(MainWindow& window)
+{
+    return window.planningView()->mProfile;
+}
+
+// The default dive with two more points: (0, 0), (60, 20), (263, 20),
+// (310, 18.5), (600, 20).
+inline void addMeasuredDive(MainWindow& window)
+{
+    click(window, "btAddDive");
+    profile(window)->addDivePoint(263, 20);
+    profile(window)->addDivePoint(310, 18.5);
 }
 
 // Opens the editor of a point table cell with a double-click, as a person does.

@@ -29,20 +29,6 @@ using namespace planningtabkit;
 
 namespace {
 
-DiveProfileItem* profile(MainWindow& window)
-{
-    return window.planningView()->mProfile;
-}
-
-const PlannedDive* currentDive(MainWindow& window)
-{
-    return window.plan().currentPlannedDive();
-}
-
-// The window with the planning tab shown, as a person sees it.
-// The size the tab's tests lay the window out at.
-const QSize kWindowSize(1400, 800);
-
 // Hands a dive of these points to the plan from the dive list.
 void planStoredDive(MainWindow& window, const QString& name, const QList<DiveLine>& points)
 {

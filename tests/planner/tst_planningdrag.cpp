@@ -12,7 +12,7 @@ using namespace planningtabkit;
 
 namespace {
 
-const QSize kWindowSize(1200, 760);
+const QSize kDragWindowSize(1200, 760);
 const int kPointCount = 900;
 
 // The planning graph as the screen shows it.
@@ -26,7 +26,7 @@ QImage onScreen(MainWindow& window)
 // The window shows a dive of these points taken into the plan from the logbook.
 bool showLoggedDive(MainWindow& window, const QList<DiveLine>& points)
 {
-    if (!showPlanningTab(window, kWindowSize))
+    if (!showPlanningTab(window, kDragWindowSize))
         return false;
     const int id = storeDive(window, QStringLiteral("Logged"), points);
     window.addPlanificationFromExistingDBDive(diveListItem(window, id), false);

@@ -19,11 +19,6 @@ using namespace planningtabkit;
 
 namespace {
 
-DiveProfileItem* profile(MainWindow& window)
-{
-    return window.planningView()->mProfile;
-}
-
 // The planning tab of a window at the form's size, or maximised.
 // A dive of the logbook taken into the plan from the dive list.
 void planFromLogbook(MainWindow& window, const QString& name, const QList<QPointF>& points)

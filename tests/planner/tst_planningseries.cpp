@@ -31,7 +31,6 @@ Q_DECLARE_METATYPE(PlanChange)
 
 namespace {
 
-const QSize kWindowSize(1400, 800);
 constexpr int kSecondDive = 1;
 constexpr int kThirdDive = 2;
 
