@@ -475,14 +475,16 @@ int main(int argc, char* argv[])
     int listed = 0;
     for (int run = 0; run < runs; ++run) {
         open.divedb.push_back(bench::milliseconds([&] { db->setDatabase(path); }));
-        open.raw.push_back(bench::milliseconds([&] { rawOpen(path); }));
-
         list.divedb.push_back(bench::milliseconds([&] {
             QList<DiveInfo> rows;
             int groups = 0;
             db->getDives(Filter(), rows, groups, SortField::Date, SortOrder::Descending);
             listed = int(rows.size());
         }));
+        // The check of the whole file that opening began would keep the
+        // write of SQLite's own opening waiting: the file is let go first.
+        db->setDatabase(QString());
+        open.raw.push_back(bench::milliseconds([&] { rawOpen(path); }));
         RawDatabase raw(path);
         list.raw.push_back(bench::milliseconds([&] { bench::rawDiveList(raw); }));
     }

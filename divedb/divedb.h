@@ -17,6 +17,7 @@
 class QSqlQuery;
 class QVariant;
 class SqliteStatement;
+class WholeFileCheck;
 struct DiveListQuery;
 
 // The dive database "diveDB.db": the one owner of its connection. It creates
@@ -116,9 +117,10 @@ public:
     QList<int> getNotUploadedPelavixDiveIds() const;
     int clearDatabase();
 
-    // Called every few thousand samples while a dive is written, so that a
-    // long dive does not freeze the window; the hook must not use the
-    // database (a write it starts fails, the one under way goes on).
+    // Called every few thousand samples while a dive is written, and every
+    // few milliseconds while a write waits for the check of the whole file,
+    // so that the window does not freeze; the hook must not use the database
+    // (a write it starts fails, the one under way goes on).
     void setWriteProgress(std::function<void()> hook) { mWriteProgress = std::move(hook); }
 
     // The texts that stand for an empty computer name and serial number.
@@ -141,9 +143,20 @@ private:
     void noteError(const SqliteStatement& statement) const;
     void markDamaged() const;
     // Whether dives may be written; false, with the damage as the last error,
-    // once the file was found damaged. The first write after opening checks
-    // the whole file.
+    // once the file was found damaged. The first write after opening needs
+    // the verdict of the check of the whole file.
     bool mayWrite();
+    // Takes the verdict of the check begun at opening, waiting for it if it
+    // still runs; a check that could not run aside runs here. False, with
+    // the reason as the last error, when the file could not be checked.
+    bool checkWholeFile();
+    // Begins the check of the file just opened, aside.
+    void beginFileCheck();
+    // SQLite's count of what other connections (other programs) committed
+    // to the file, as this connection saw it; -1 when it cannot be read.
+    qint64 changesByOthers() const;
+    // Stops the check under way, if any, and closes its connection.
+    void endFileCheck();
     bool isOpen() const { return mDatabase.isOpen(); }
     // The statement, prepared on first use and kept; null (after recording
     // the error) when it cannot be prepared.
@@ -201,6 +214,8 @@ private:
     // What this session learnt of the file since it was opened.
     mutable bool mDamaged = false;
     bool mFileChecked = false;
+    std::unique_ptr<WholeFileCheck> mFileCheck;
+    qint64 mChangesAtCheck = -1;
     mutable std::vector<std::unique_ptr<PreparedStatement>> mStatements;
     std::function<void()> mWriteProgress;
 };

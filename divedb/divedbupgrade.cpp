@@ -12,6 +12,7 @@
 int DiveDb::setDatabase(const QString& path)
 {
     dropStatements();
+    endFileCheck();
     mDamaged = false;
     mFileChecked = false;
     if (mDatabase.isOpen())
@@ -28,6 +29,7 @@ int DiveDb::setDatabase(const QString& path)
         return NotOpen;
     }
     const int result = upgrade();
+    beginFileCheck();
     if (result != Success) {
         // The reason stays the last error.
         const QString reason = mLastError;

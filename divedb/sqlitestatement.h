@@ -26,6 +26,8 @@ public:
     // and reals); on failure error() says why.
     SqliteStatement(const QSqlDatabase& database, const QString& text,
                     const QList<QVariant>& values = {});
+    // The same on a connection of SQLite's own.
+    SqliteStatement(sqlite3* connection, const QString& text, const QList<QVariant>& values = {});
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -68,3 +70,7 @@ private:
 
 // Whether SQLite's code says the file is damaged.
 bool reportsDamage(int sqliteCode);
+
+// The file that the connection has open; empty for a database in memory or
+// a connection that is not open.
+QString databaseFile(const QSqlDatabase& database);
