@@ -26,7 +26,7 @@ QList<QString> textsOf(const QList<QVariant>& values)
 QList<unsigned short> DiveDb::getDiveIdsByComputer(const QString& serial) const
 {
     QList<unsigned short> numbers;
-    for (const QVariant& number : firstColumn(Statement::DiveNumbers, {textValue(serial)}))
+    for (const QVariant& number : firstColumn(Statement::DiveNumbers, {storedSerial(serial)}))
         numbers.append(quint16(number.toInt()));
     return numbers;
 }

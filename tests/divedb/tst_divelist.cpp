@@ -365,7 +365,8 @@ private slots:
                      {"file", "S1", 0},
                      {"d65535", "S1", 65535},
                      {"d3", "S2", 3},
-                     {"imported", "S3", 0}};
+                     {"imported", "S3", 0},
+                     {"d7", "", 7}};
         for (const auto& d : dives) {
             Dive dive = testkit::makeDive(d.name, d.serial, 3);
             dive.diveNumber = d.number;
@@ -375,6 +376,9 @@ private slots:
         std::sort(numbers.begin(), numbers.end());
         QCOMPARE(numbers, QList<unsigned short>({12, 65535}));
         QVERIFY(db()->getDiveIdsByComputer("S3").isEmpty());
+        // An empty serial names the dives stored without one: a download
+        // from such a computer offers only the dives not stored yet.
+        QCOMPARE(db()->getDiveIdsByComputer(""), QList<unsigned short>({7}));
     }
 
     void uploadMarks()
