@@ -109,6 +109,7 @@ QList<QVariant> DiveDb::firstColumn(Statement statement,
 QList<QString> DiveDb::getDistinctSerialNumber(QList<QString>& names) const
 {
     const QList<QString> serials = textsOf(firstColumn(Statement::DistinctSerials, {}));
+    // Each serial is bound as it was read: a NULL one stays NULL.
     for (const QString& serial : serials)
         names.append(textsOf(firstColumn(Statement::ComputersOfSerial, {serial})).join(", "));
     return serials;

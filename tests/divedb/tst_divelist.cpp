@@ -328,6 +328,27 @@ private slots:
         QCOMPARE(names, QList<QString>({"Found", "No name", "Other"}));
     }
 
+    // Rows of older versions may have no serial at all, or an empty one:
+    // each is listed with its own computer names.
+    void distinctSerialsOfRowsWithoutOne()
+    {
+        QCOMPARE(db()->storeDive(testkit::makeDive("Reef", "S1", 3)), int(DiveDb::Success));
+        {
+            RawSqlite raw(mFolder->path());
+            QVERIFY2(raw.exec("INSERT INTO dives (diveid, name, computer, serial) VALUES "
+                              "(5, 'Old', 'Quelm', NULL), (6, 'Older', 'Aquarius', NULL), "
+                              "(7, 'Blank', 'Nemo', '')"),
+                     qPrintable(raw.lastError()));
+        }
+        QList<QString> names;
+        const QList<QString> serials = db()->getDistinctSerialNumber(names);
+        QCOMPARE(serials.size(), 3);
+        QVERIFY(serials.at(0).isNull());
+        QCOMPARE(serials.at(1), QString(""));
+        QCOMPARE(serials.at(2), QString("S1"));
+        QCOMPARE(names, QList<QString>({"Aquarius, Quelm", "Nemo", "Computer of S1"}));
+    }
+
     void distinctSerialsJoinTheirComputerNames()
     {
         for (const auto& [name, computer] :
