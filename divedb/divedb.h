@@ -102,7 +102,7 @@ public:
                                   bool& changed);
     // False when another dive of the same computer (stored serial) has the
     // name (isNameTaken), or, with the reason as the last error, when the
-    // dive cannot be renamed.
+    // name cannot be checked or the dive cannot be renamed.
     bool renameDive(int id, const QString& newName);
     // Whether a dive stored with the same serial as dive `id`, that one
     // included, has the name.
@@ -169,6 +169,9 @@ private:
     bool execute(const QString& text) const;
     void dropStatements();
 
+    // Whether no dive stored with the same serial as dive `id` has the name;
+    // false, with the reason as the last error, when that cannot be read.
+    bool isNameFree(int id, const QString& name) const;
     // The id of a new dive; -1, after recording why, when there is none.
     int newDiveId() const;
     // False, after recording why, when a sample holds a value that is not a

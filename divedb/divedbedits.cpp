@@ -71,9 +71,15 @@ bool DiveDb::isNameTaken(int id, const QString& name) const
     return found && found->next();
 }
 
+bool DiveDb::isNameFree(int id, const QString& name) const
+{
+    Run found = run(Statement::NameOfSameComputer, {id, textValue(name)});
+    return found && !found->next() && readToTheEnd(*found);
+}
+
 bool DiveDb::renameDive(int id, const QString& newName)
 {
-    if (!isOpen() || !mayWrite() || isNameTaken(id, newName))
+    if (!isOpen() || !mayWrite() || !isNameFree(id, newName))
         return false;
     Run rename = run(Statement::RenameDive, {textValue(newName), id});
     if (!rename)

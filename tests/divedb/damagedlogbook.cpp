@@ -43,11 +43,20 @@ void setWord(QByteArray& file, qsizetype at, quint32 value)
     qToBigEndian(value, file.data() + at);
 }
 
+// The lowest leaf page of a table, or its highest.
+int leafPage(const QString& path, const QString& table, bool highest = false)
+{
+    RawSqlite raw(path);
+    return raw
+        .value(QStringLiteral("SELECT %1(pageno) FROM dbstat WHERE name = '%2' AND pagetype = 'leaf'")
+                   .arg(highest ? "MAX" : "MIN", table))
+        .toInt();
+}
+
 // The lowest leaf page of the samples: it holds the first samples of dive 1.
 int firstSamplePage(const QString& path)
 {
-    RawSqlite raw(path);
-    return raw.value("SELECT MIN(pageno) FROM dbstat WHERE name = 'profiles' AND pagetype = 'leaf'").toInt();
+    return leafPage(path, "profiles");
 }
 
 QString ran(RawSqlite& raw, const QString& sql)
@@ -108,6 +117,18 @@ QString firstSamplePageFlipped(const QString& path)
     if (page < 2)
         return QStringLiteral("no sample page");
     file[pageOffset(file, page)] = char(file.at(pageOffset(file, page)) ^ 0x0f);
+    return write(path, file) ? QString() : QStringLiteral("cannot write the file");
+}
+
+QString lastDivesPageFlipped(const QString& path)
+{
+    const int page = leafPage(path, "dives", true);
+    if (page < 2 || page == leafPage(path, "dives"))
+        return QStringLiteral("the dives fill a single page");
+    QByteArray file = contentsOf(path);
+    file[pageOffset(file, page)] = char(file.at(pageOffset(file, page)) ^ 0x0f);
+    // The file change counter.
+    setWord(file, 24, word(file, 24) + 1);
     return write(path, file) ? QString() : QStringLiteral("cannot write the file");
 }
 

@@ -18,6 +18,11 @@ QString pageInUseListedAsFree(const QString& path);
 // The bits of the type of the first page of samples are flipped: dive 1 can
 // no longer be read.
 QString firstSamplePageFlipped(const QString& path);
+// The bits of the type of the last page of dives are flipped, and the file
+// counts one change more, as a write of another program would: a connection
+// that has the file open reads it again. For a file whose dives fill more
+// than one page; dive 1 still reads.
+QString lastDivesPageFlipped(const QString& path);
 // The dives table lost its key, and a second dive carries the id of dive 2.
 QString diveIdSharedWithoutKey(const QString& path);
 // A trigger that another program left drops every tenth sample written.

@@ -1,7 +1,11 @@
+#include "damagedlogbook.h"
 #include "divedb/divedb.h"
+#include "diveconnection.h"
 #include "divefixtures.h"
 #include "rawsqlite.h"
 #include "testenvironment.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -275,6 +279,44 @@ private slots:
         QCOMPARE(db()->getSerialOfDive(9), QString());
     }
 
+    // A name that cannot be checked is not taken as free: the dive keeps its
+    // name, and the reason is the last error.
+    void renameIsRefusedWhenTheNameCannotBeChecked_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("error");
+        // The check reads the serials; the rename itself does not.
+        QTest::newRow("check cannot read the serials") << false << "Dive 2" << "serial";
+        // The check reads every dive; the rename, dive 1 only.
+        QTest::newRow("check stops on a damaged page") << true << "Cave" << DiveDb::damagedMessage();
+    }
+
+    void renameIsRefusedWhenTheNameCannotBeChecked()
+    {
+        QFETCH(bool, damaged);
+        QFETCH(QString, newName);
+        QFETCH(QString, error);
+        // Enough dives for several pages, with a long place each.
+        for (int i = 1; i <= 40; ++i) {
+            Dive dive = testkit::makeDive(QStringLiteral("Dive %1").arg(i), "S1", 3);
+            dive.place = QString(400, QChar('a' + i % 26));
+            QCOMPARE(db()->storeDive(dive), int(DiveDb::Success));
+        }
+        if (damaged) {
+            const QString damage = testkit::damage::lastDivesPageFlipped(mFolder->path());
+            QVERIFY2(damage.isEmpty(), qPrintable(damage));
+        } else {
+            sqlite3_set_authorizer(testkit::diveDbConnection(), &denySerials, nullptr);
+        }
+        const QByteArray file = testkit::fileBytes(mFolder->path());
+
+        QVERIFY(!db()->renameDive(1, newName));
+        sqlite3_set_authorizer(testkit::diveDbConnection(), nullptr, nullptr);
+        QVERIFY2(db()->lastError().contains(error), qPrintable(db()->lastError()));
+        QCOMPARE(testkit::fileBytes(mFolder->path()), file);
+    }
+
     void deleteDiveRemovesItsRowsOnly()
     {
         QCOMPARE(db()->storeDive(testkit::makeDive("Reef", "S1", 30)), int(DiveDb::Success));
@@ -441,6 +483,14 @@ private slots:
 
 private:
     static DiveDb* db() { return DiveDb::instance(); }
+
+    // An authorizer that refuses every read of dives.serial.
+    static int denySerials(void*, int action, const char* table, const char* column, const char*, const char*)
+    {
+        return action == SQLITE_READ && qstrcmp(table, "dives") == 0 && qstrcmp(column, "serial") == 0
+                   ? SQLITE_DENY
+                   : SQLITE_OK;
+    }
 
     std::unique_ptr<testkit::DatabaseFolder> mFolder;
 };
