@@ -3,6 +3,8 @@
 #include "divedb/divedb.h"
 #include "divefixtures.h"
 
+#include <QTest>
+
 namespace testkit {
 
 bool buildSmallLogbook(const QString& path)
@@ -24,6 +26,13 @@ const QList<QString>& writeKinds()
     static const QList<QString> kinds = {"store", "rewrite",     "delete",       "clear",
                                          "rename", "place", "upload mark", "computer name"};
     return kinds;
+}
+
+void addWriteKindRows()
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString& kind : writeKinds())
+        QTest::newRow(qPrintable(kind)) << kind;
 }
 
 bool performWrite(const QString& kind)

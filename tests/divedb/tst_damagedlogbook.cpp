@@ -131,16 +131,11 @@ private slots:
 
     // Once a statement says the file is damaged, every write is refused with
     // the same message; the dives that can be read still are.
-    void damageFoundByAReadStopsEveryWrite_data()
-    {
-        QTest::addColumn<QString>("operation");
-        for (const QString& operation : testkit::writeKinds())
-            QTest::newRow(qPrintable(operation)) << operation;
-    }
+    void damageFoundByAReadStopsEveryWrite_data() { testkit::addWriteKindRows(); }
 
     void damageFoundByAReadStopsEveryWrite()
     {
-        QFETCH(QString, operation);
+        QFETCH(QString, kind);
         const QString error = testkit::damage::firstSamplePageFlipped(path());
         QVERIFY2(error.isEmpty(), qPrintable(error));
         db()->setDatabase(path());
@@ -151,7 +146,7 @@ private slots:
         QCOMPARE(int(before.size()), 2);
         const QByteArray file = contentsOf(path());
 
-        QVERIFY(!testkit::performWrite(operation));
+        QVERIFY(!testkit::performWrite(kind));
         QCOMPARE(db()->lastError(), DiveDb::damagedMessage());
         QCOMPARE(contentsOf(path()), file);
         compareDives(readableDives(), before);

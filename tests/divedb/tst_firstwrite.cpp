@@ -44,12 +44,7 @@ private slots:
 
     void cleanup() { db()->setDatabase(QString()); }
 
-    void firstWriteLeavesTheCheckToItsOwnConnection_data()
-    {
-        QTest::addColumn<QString>("kind");
-        for (const QString& kind : testkit::writeKinds())
-            QTest::newRow(qPrintable(kind)) << kind;
-    }
+    void firstWriteLeavesTheCheckToItsOwnConnection_data() { testkit::addWriteKindRows(); }
 
     void firstWriteLeavesTheCheckToItsOwnConnection()
     {
