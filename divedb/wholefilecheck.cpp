@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <system_error>
 
 namespace {
 
@@ -30,13 +31,19 @@ void WholeFileCheck::setHooks(Hooks hooks)
 
 WholeFileCheck::WholeFileCheck(const QString& file)
 {
-    if (file.isEmpty()) {
+    // A library built without threads cannot check aside.
+    if (file.isEmpty() || sqlite3_threadsafe() == 0) {
         mVerdict = Verdict::NotRun;
         return;
     }
-    mThread = std::jthread([this, file = file.toStdString(), hooks = testHooks()](std::stop_token stop) {
-        run(stop, file, hooks);
-    });
+    // A thread that cannot be started leaves the check to the first write.
+    try {
+        mThread = std::jthread([this, file = file.toStdString(), hooks = testHooks()](std::stop_token stop) {
+            run(stop, file, hooks);
+        });
+    } catch (const std::system_error&) {
+        mVerdict = Verdict::NotRun;
+    }
 }
 
 WholeFileCheck::~WholeFileCheck()

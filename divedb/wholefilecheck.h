@@ -37,8 +37,8 @@ public:
     };
     static void setHooks(Hooks hooks);
 
-    // Begins checking the file; without a file (a database in memory) the
-    // verdict is NotRun at once.
+    // Begins checking the file; without a file (a database in memory), or
+    // with an SQLite built without threads, the verdict is NotRun at once.
     explicit WholeFileCheck(const QString& file);
     // Stops a check under way, and returns once its connection is closed
     // and its thread has ended.
