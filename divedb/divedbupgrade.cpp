@@ -66,11 +66,17 @@ bool DiveDb::retryUpgrade()
         timeout.exec(QStringLiteral("PRAGMA busy_timeout")) && timeout.next() ? timeout.value(0).toInt() : 0;
     timeout.finish();
     execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    // Nor does the check of the whole file, whose read lock the upgrade would
+    // wait for: it stops, and begins again on the file as the upgrade leaves it.
+    const bool checking = bool(mFileCheck);
+    endFileCheck();
     const QString before = mLastError;
     const bool upgraded = upgrade() == Success;
     // A file that is still older keeps the reason it gave when it was opened.
     if (!upgraded)
         mLastError = before;
+    if (checking)
+        beginFileCheck();
     execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(waited));
     return upgraded;
 }

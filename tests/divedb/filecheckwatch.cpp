@@ -32,6 +32,12 @@ QList<CheckWatch::Verdict> CheckWatch::waitForVerdicts(qsizetype count)
     return mVerdicts;
 }
 
+void CheckWatch::waitForHeld(int count)
+{
+    std::unique_lock lock(mMutex);
+    mChanged.wait(lock, [&] { return mHeld >= count; });
+}
+
 void CheckWatch::letGo()
 {
     {
@@ -50,6 +56,9 @@ int CheckWatch::stopped() const
 void CheckWatch::waitUntilLetGo(const std::stop_token& stop)
 {
     std::unique_lock lock(mMutex);
+    if (mHolding)
+        ++mHeld;
+    mChanged.notify_all();
     if (!mChanged.wait(lock, stop, [this] { return !mHolding; }))
         ++mStopped;
 }

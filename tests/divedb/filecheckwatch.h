@@ -30,6 +30,8 @@ public:
 
     // Waits until `count` checks ended, and gives their verdicts in order.
     QList<Verdict> waitForVerdicts(qsizetype count);
+    // Waits until `count` checks were held at their start.
+    void waitForHeld(int count);
     // Lets the checks held, and the ones to come, go on.
     void letGo();
     // The checks stopped while they were held.
@@ -42,6 +44,7 @@ private:
     mutable std::mutex mMutex;
     std::condition_variable_any mChanged;
     bool mHolding;
+    int mHeld = 0;
     int mStopped = 0;
     QList<Verdict> mVerdicts;
 };

@@ -8,6 +8,7 @@
 #include "testenvironment.h"
 
 #include <QProcess>
+#include <QSqlDatabase>
 
 #include <functional>
 #include <memory>
@@ -42,7 +43,11 @@ private slots:
         QVERIFY(testkit::buildSmallLogbook(path()));
     }
 
-    void cleanup() { db()->setDatabase(QString()); }
+    void cleanup()
+    {
+        db()->setDatabase(QString());
+        QSqlDatabase::database(QSqlDatabase::defaultConnection, false).setConnectOptions();
+    }
 
     void firstWriteLeavesTheCheckToItsOwnConnection_data() { testkit::addWriteKindRows(); }
 
@@ -239,6 +244,36 @@ private slots:
             QCOMPARE(db()->lastError(), DiveDb::damagedMessage());
             QCOMPARE(testkit::fileBytes(path()), file);
         }
+    }
+
+    // A file that another program held locked at opening is brought up to
+    // date once it is free, even while its check reads it under a lock of
+    // its own; the check then begins again on the file brought up to date.
+    void retriedUpgradeDoesNotWaitForTheCheck()
+    {
+        QSqlDatabase::database(QSqlDatabase::defaultConnection, false).setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+        std::optional<testkit::RawSqlite> reading;
+        const QString file = path();
+        testkit::CheckWatch watch(
+            true,
+            [&] {
+                reading.emplace(file);
+                reading->exec("BEGIN; SELECT COUNT(*) FROM dives");
+            },
+            [&] { reading.reset(); });
+        auto otherProgram = std::make_unique<testkit::RawSqlite>(path());
+        QVERIFY(otherProgram->exec("BEGIN IMMEDIATE"));
+        QCOMPARE(db()->setDatabase(path()), int(DiveDb::SqlFailed));
+        QVERIFY(db()->isOlderFile());
+        watch.waitForHeld(1);
+        otherProgram.reset();
+
+        QVERIFY2(db()->retryUpgrade(), qPrintable(db()->lastError()));
+        QVERIFY(!db()->isOlderFile());
+        QCOMPARE(watch.stopped(), 1);
+        watch.letGo();
+        QVERIFY(testkit::performWrite("store"));
+        QCOMPARE(watch.waitForVerdicts(2), (QList<Verdict>{Verdict::NotRun, Verdict::Sound}));
     }
 
     // Quitting while a check runs stops it before the program ends.
