@@ -26,6 +26,34 @@ DiveDb* db()
 
 const QString kWholeFileCheck = QStringLiteral("quick_check");
 
+// Another program that takes a lock on the file as each check begins, on the
+// check's thread, and lets it go as the check ends.
+class LockAside
+{
+public:
+    LockAside(const QString& file, const QString& lock)
+        : mFile(file)
+        , mLock(lock)
+    {}
+
+    std::function<void()> atStart()
+    {
+        return [this] {
+            mConnection.emplace(mFile);
+            mConnection->exec(mLock);
+        };
+    }
+    std::function<void()> atEnd()
+    {
+        return [this] { mConnection.reset(); };
+    }
+
+private:
+    QString mFile;
+    QString mLock;
+    std::optional<testkit::RawSqlite> mConnection;
+};
+
 } // namespace
 
 // The first write after opening needs SQLite's check of the whole file,
@@ -191,15 +219,8 @@ private slots:
             const QString error = testkit::damage::pageInUseListedAsFree(path());
             QVERIFY2(error.isEmpty(), qPrintable(error));
         }
-        std::optional<testkit::RawSqlite> otherProgram;
-        const QString file = path();
-        testkit::CheckWatch watch(
-            false,
-            [&] {
-                otherProgram.emplace(file);
-                otherProgram->exec("BEGIN EXCLUSIVE");
-            },
-            [&] { otherProgram.reset(); });
+        LockAside otherProgram(path(), "BEGIN EXCLUSIVE");
+        testkit::CheckWatch watch(false, otherProgram.atStart(), otherProgram.atEnd());
         QCOMPARE(db()->setDatabase(path()), int(DiveDb::Success));
         QCOMPARE(watch.waitForVerdicts(1), QList<Verdict>{Verdict::NotRun});
         const QByteArray before = testkit::fileBytes(path());
@@ -252,15 +273,9 @@ private slots:
     void retriedUpgradeDoesNotWaitForTheCheck()
     {
         QSqlDatabase::database(QSqlDatabase::defaultConnection, false).setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
-        std::optional<testkit::RawSqlite> reading;
-        const QString file = path();
-        testkit::CheckWatch watch(
-            true,
-            [&] {
-                reading.emplace(file);
-                reading->exec("BEGIN; SELECT COUNT(*) FROM dives");
-            },
-            [&] { reading.reset(); });
+        // The check's read lock, as it holds it while it reads.
+        LockAside reading(path(), "BEGIN; SELECT COUNT(*) FROM dives");
+        testkit::CheckWatch watch(true, reading.atStart(), reading.atEnd());
         auto otherProgram = std::make_unique<testkit::RawSqlite>(path());
         QVERIFY(otherProgram->exec("BEGIN IMMEDIATE"));
         QCOMPARE(db()->setDatabase(path()), int(DiveDb::SqlFailed));
