@@ -1,10 +1,12 @@
 #include "genericfiledownloader.h"
 
-#include "common/checkedredirects.h"
+#include "freename.h"
+
 #include "common/replybody.h"
 #include "common/transfertimeout.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QNetworkReply>
@@ -13,18 +15,20 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 GenericFileDownloader::GenericFileDownloader(QObject* parent)
     : QObject(parent)
+    , mGet(mNetwork, &GenericFileDownloader::request, &CheckedGet::toSecureAddress)
 {
+    connect(&mGet, &CheckedGet::metaDataChanged, this, &GenericFileDownloader::checkAnnouncedSize);
+    connect(&mGet, &CheckedGet::readyRead, this, &GenericFileDownloader::writeArrived);
+    connect(&mGet, &CheckedGet::finished, this, &GenericFileDownloader::finish);
 }
 
 GenericFileDownloader::~GenericFileDownloader()
 {
-    // A download cut off by the end of its downloader tells nobody.
-    if (mReply)
-        mReply->disconnect(this);
+    // A download cut off by the end of its downloader leaves nothing.
+    discardFile();
 }
 
 QString GenericFileDownloader::targetPath(const QUrl& url, const QString& path)
@@ -40,44 +44,57 @@ QString GenericFileDownloader::targetPath(const QUrl& url, const QString& path)
     return QDir(folder).filePath(name);
 }
 
+QString GenericFileDownloader::takeFreePath(const QString& wanted)
+{
+    if (wanted.isEmpty() || !QDir().mkpath(QFileInfo(wanted).absolutePath()))
+        return {};
+    // "Thesis.docx" goes on as "Thesis (2).docx"; a name that is all suffix
+    // or has none, as a whole.
+    const QFileInfo info(wanted);
+    const QString suffix =
+        info.completeBaseName().isEmpty() || info.suffix().isEmpty() ? QString() : '.' + info.suffix();
+    // Creating the file fails on a name already taken, whatever holds it.
+    return takeFreeName(wanted.chopped(suffix.size()), suffix,
+                        [](const QString& candidate) { return QFile(candidate).open(QIODevice::NewOnly); });
+}
+
 void GenericFileDownloader::download(const QUrl& url, const QString& path)
 {
     abort();
-    mPath = targetPath(url, path);
     mWritten = 0;
     mRefusal.clear();
-    if (mPath.isEmpty() || !QDir().mkpath(QFileInfo(mPath).absolutePath())) {
+    mPath = takeFreePath(targetPath(url, path));
+    if (mPath.isEmpty()) {
         failLater(tr("Cannot write output file"));
         return;
     }
+    // The file taken stays empty until the body has come whole.
     mFile = std::make_unique<QSaveFile>(mPath);
     if (!mFile->open(QIODevice::WriteOnly)) {
-        mFile.reset();
+        discardFile();
         failLater(tr("Cannot write output file"));
         return;
     }
-    mReply = mNetwork.get(request(url));
-    connect(mReply, &QNetworkReply::metaDataChanged, this, &GenericFileDownloader::checkAnnouncedSize);
-    followSecureRedirects(mReply, [this](const QUrl& hop) {
-        mRefusal = tr("The download was sent on to %1, which is neither an https address nor this computer")
-                       .arg(hop.toDisplayString());
-    });
-    connect(mReply, &QNetworkReply::readyRead, this, &GenericFileDownloader::writeArrived);
-    connect(mReply, &QNetworkReply::finished, this, &GenericFileDownloader::finish);
+    mGet.start(request(url));
+}
+
+void GenericFileDownloader::discardFile()
+{
+    if (!mFile)
+        return;
+    // Uncommitted, it takes its temporary away with it.
+    mFile.reset();
+    QFile::remove(mPath);
 }
 
 QNetworkRequest GenericFileDownloader::request(const QUrl& url)
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTransferTimeout);
-    checkEachRedirect(request);
-    return request;
+    return timedRequest(url);
 }
 
 void GenericFileDownloader::abort()
 {
-    if (mReply)
-        mReply->abort();
+    mGet.abort();
 }
 
 void GenericFileDownloader::failLater(const QString& error)
@@ -88,7 +105,7 @@ void GenericFileDownloader::failLater(const QString& error)
 void GenericFileDownloader::stop(const QString& reason)
 {
     mRefusal = reason;
-    mReply->abort();
+    mGet.abort();
 }
 
 QString GenericFileDownloader::tooLarge() const
@@ -106,18 +123,17 @@ QString GenericFileDownloader::writeFailure() const
         .arg(reason != 0 ? QString::fromLocal8Bit(std::strerror(reason)) : mFile->errorString());
 }
 
-void GenericFileDownloader::checkAnnouncedSize()
+void GenericFileDownloader::checkAnnouncedSize(QNetworkReply* reply)
 {
-    if (mReply && announcesMoreThan(*mReply, mMaxSize))
+    if (announcesMoreThan(*reply, mMaxSize))
         stop(tooLarge());
 }
 
-void GenericFileDownloader::writeArrived()
+void GenericFileDownloader::writeArrived(QNetworkReply* reply)
 {
-    // Qt may still signal data of a redirected reply once it has finished.
-    if (!mReply || !mRefusal.isEmpty())
+    if (!mRefusal.isEmpty())
         return;
-    const QByteArray data = mReply->readAll();
+    const QByteArray data = reply->readAll();
     if (data.isEmpty())
         return;
     if (data.size() > mMaxSize - mWritten) {
@@ -129,7 +145,7 @@ void GenericFileDownloader::writeArrived()
         stop(writeFailure());
         return;
     }
-    const QVariant total = mReply->header(QNetworkRequest::ContentLengthHeader);
+    const QVariant total = reply->header(QNetworkRequest::ContentLengthHeader);
     emit progressChanged(mWritten, total.isValid() ? total.toLongLong() : -1);
 }
 
@@ -137,9 +153,18 @@ QString GenericFileDownloader::failureOf(const QNetworkReply& reply)
 {
     if (!mRefusal.isEmpty())
         return mRefusal;
-    // A body cut short of its Content-Length is an error of the reply.
+    if (mGet.stop() != CheckedGet::Stop::None)
+        return mGet.stopText(
+            tr("The download was sent on to %1, which is neither an https address nor this computer"),
+            tr("The download was sent on more than %1 times and was stopped before %2"));
     if (reply.error() != QNetworkReply::NoError)
         return reply.errorString();
+    // Only an answer that is the file is kept: a redirect without an address,
+    // say, is not.
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299)
+        return tr("The server answered with status %1 instead of the file").arg(status);
+    // A body cut short of its Content-Length is no file either.
     if (!isBodyComplete(reply, mWritten))
         return tr("The download was cut short");
     if (!mFile->commit())
@@ -147,17 +172,16 @@ QString GenericFileDownloader::failureOf(const QNetworkReply& reply)
     return {};
 }
 
-void GenericFileDownloader::finish()
+void GenericFileDownloader::finish(QNetworkReply* reply)
 {
-    if (mReply->error() == QNetworkReply::NoError)
-        writeArrived();
-    QNetworkReply* reply = std::exchange(mReply, nullptr);
-    reply->deleteLater();
+    if (reply->error() == QNetworkReply::NoError && mGet.stop() == CheckedGet::Stop::None)
+        writeArrived(reply);
     const QString error = failureOf(*reply);
-    // An uncommitted file takes its temporary away with it.
-    mFile.reset();
-    if (error.isEmpty())
-        emit downloadFinished(mPath);
-    else
+    if (!error.isEmpty()) {
+        discardFile();
         emit downloadFailed(error);
+        return;
+    }
+    mFile.reset();
+    emit downloadFinished(mPath);
 }

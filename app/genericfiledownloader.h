@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/checkedget.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QObject>
@@ -11,11 +13,13 @@
 class QNetworkReply;
 class QSaveFile;
 
-// Downloads one file at a time into a file on disk. The body goes to a
-// temporary file beside the target as it arrives and takes the target's name
-// only once it is complete: a failed or aborted download leaves nothing behind
-// and an existing file untouched. Every download answers later, with exactly
-// one of downloadFinished and downloadFailed.
+// Downloads one file at a time into a file on disk. The file takes the first
+// free name of the target's ("name.zip", else "name (2).zip" and so on) at
+// once and stays empty while the body goes to a temporary file beside it; it
+// gets the body only once it is complete. A failed or aborted download
+// removes the file it took; an existing file is never replaced. Every
+// download answers later, with exactly one of downloadFinished (with the path
+// taken) and downloadFailed.
 class GenericFileDownloader : public QObject
 {
     Q_OBJECT
@@ -32,15 +36,16 @@ public:
     // download.
     void setMaxSize(qint64 bytes) { mMaxSize = bytes; }
 
-    // Starts downloading `url` into `path`, aborting a download under way; an
-    // empty path means the user's download folder (created when missing) and
-    // the file name of the URL.
+    // Starts downloading `url` into `path`, or the first free name beside it,
+    // aborting a download under way; an empty path means the user's download
+    // folder (created when missing) and the file name of the URL.
     void download(const QUrl& url, const QString& path);
     // Aborts the download under way, which then fails; does nothing once it
     // has ended.
     void abort();
-    // The request of `url`; it fails after kTransferTimeout of silence, and
-    // follows a redirect only to https or to this computer.
+    // The request of `url` and of each of its hops, which fails after
+    // kTransferTimeout of silence. A redirect is followed only to https or
+    // to this computer, CheckedGet::kMaxRedirects times at most.
     static QNetworkRequest request(const QUrl& url);
 
 signals:
@@ -53,21 +58,29 @@ private:
     // The file that `path` (or, when empty, the URL) names; empty when none
     // can be had.
     static QString targetPath(const QUrl& url, const QString& path);
+    // Creates the first free file of the name `wanted`, and its folder when
+    // missing; its path, empty when none can be had.
+    static QString takeFreePath(const QString& wanted);
+    // Removes the file the download under way took, and its temporary.
+    void discardFile();
     void failLater(const QString& error);
-    void checkAnnouncedSize();
+    void checkAnnouncedSize(QNetworkReply* reply);
     // Stops the download under way, which then fails with `reason`.
     void stop(const QString& reason);
     QString tooLarge() const;
     QString writeFailure() const;
-    void writeArrived();
-    void finish();
+    void writeArrived(QNetworkReply* reply);
+    void finish(QNetworkReply* reply);
     // Why the finished download cannot be kept; empty when it can.
     QString failureOf(const QNetworkReply& reply);
 
     QNetworkAccessManager mNetwork;
-    // The reply under way; forgotten before the download's signal goes out.
-    QNetworkReply* mReply = nullptr;
+    // Gone before the network: a download cut off by the end of its
+    // downloader tells nobody.
+    CheckedGet mGet;
+    // The body on its way into the file taken; null once the download ended.
     std::unique_ptr<QSaveFile> mFile;
+    // The file taken.
     QString mPath;
     qint64 mWritten = 0;
     qint64 mMaxSize = kMaxDownloadSize;

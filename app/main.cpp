@@ -1,5 +1,6 @@
 #include "applanguagemanager.h"
 #include "mainwindow.h"
+#include "processsetup.h"
 #include "splash.h"
 #include "tessal/simulatedcomputer.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    processsetup::prepare();
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     // Linux has no application bundle to supply the version.

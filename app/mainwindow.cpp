@@ -216,20 +216,34 @@ void MainWindow::openDatabase()
     const QString path = folder.isEmpty() ? QString() : QDir(folder).filePath("diveDB.db");
     DiveDb* db = DiveDb::instance();
     const int result = db->setDatabase(path);
-    // Said once: the first dive list does not repeat why it cannot be read.
-    mDatabaseFailureShown = result != DiveDb::Success;
-    if (result == DiveDb::NotOpen) {
-        UserPrompt::current().critical(this, tr("Database Error"),
-                                       tr("Impossible to open database"));
-    } else if (result == DiveDb::SqlFailed && db->isOlderFile()) {
-        UserPrompt::current().warning(
-            this, tr("Database Error"),
-            tr("The logbook could not be upgraded: its dives are listed as they are, and the "
-               "upgrade is tried again later.\n") +
-                db->lastError());
-    } else if (result == DiveDb::SqlFailed) {
-        UserPrompt::current().critical(
-            this, tr("Database Error"), tr("Impossible to create database \n") + db->lastError());
+    mOpening = LogbookOpening{result, db->lastError()};
+}
+
+void MainWindow::reportOpening(const LogbookOpening& opening, bool listed)
+{
+    const DiveDb* db = DiveDb::instance();
+    UserPrompt& prompt = UserPrompt::current();
+    const QString title = tr("Database Error");
+    if (opening.result == DiveDb::NotOpen) {
+        prompt.critical(this, title, tr("Impossible to open database") + '\n' + opening.reason);
+    } else if (db->isInUse()) {
+        prompt.warning(this, title,
+                       tr("The logbook is in use by another program: its dives are listed once it is free.\n") +
+                           opening.reason);
+    } else if (opening.result != DiveDb::Success && !db->isOlderFile() && !db->isUpToDate()) {
+        // No logbook: the list has nothing to add.
+        prompt.critical(this, title, tr("Impossible to create database \n") + opening.reason);
+    } else if (!listed) {
+        reportListFailure();
+    } else if (db->isOlderFile()) {
+        const QString text =
+            db->retriesUpgrade()
+                ? tr("The logbook could not be upgraded: its dives are listed as they are, and the upgrade is "
+                     "tried again later.\n")
+                : tr("The logbook could not be upgraded: its dives are listed as they are.\n");
+        prompt.warning(this, title, text + opening.reason);
+    } else if (db->isReadOnly()) {
+        prompt.warning(this, title, DiveDb::readOnlyMessage());
     }
 }
 
@@ -312,6 +326,7 @@ void MainWindow::connectUserInformation()
 void MainWindow::createFloatingInformation()
 {
     mFloatingInformation = std::make_unique<FloatingInformation>();
+    connect(ui.tabMain, &QTabWidget::currentChanged, this, &MainWindow::followMainTab);
 }
 
 void MainWindow::userInformationChanged(bool changed)
@@ -328,6 +343,7 @@ void MainWindow::showCurrentDive()
     if (simulationTimer)
         endSimulation();
     mDiveLogView->setDiveProfile(&mCurrentDive);
+    clearPositionReadOut();
     showFloatingInformationWhileMaximised();
 }
 

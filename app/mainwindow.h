@@ -184,6 +184,15 @@ private:
     // A dive list that could not be read, with the database's reason; the
     // list shown before stays.
     void reportListFailure();
+    // What opening the logbook gave: DiveDb's result and reason.
+    struct LogbookOpening
+    {
+        int result = 0;
+        QString reason;
+    };
+    // The one message of the start about the logbook, chosen by what opening
+    // it gave and whether its dives could be listed.
+    void reportOpening(const LogbookOpening& opening, bool listed);
     // The actions on stored dives, by database id: the list may have been
     // rebuilt since they were asked for.
     void openStoredDive(int id);
@@ -221,7 +230,7 @@ public slots:
     void saveSelection();
 
 private:
-    void reportWriteFailure(const QString& path);
+    void reportWriteFailure(const QString& path, const QString& reason = QString());
     // Loads a dropped dive file; only UDDF and binary dive files are taken.
     void dropFile(const QString& path);
     void exportStoredDive(int id);
@@ -264,9 +273,17 @@ private:
     // The information area takes no more height than its panes need: the
     // rest of the column goes to the profile.
     void keepInformationAreaLow();
-    // While the profile is maximised and the view holds a dive, the floating
-    // panel is on screen; it first appears at the view's top-right corner.
+    // While the profile is maximised, the view holds a dive and the dive
+    // log's tab is shown, the floating panel is on screen; it first appears
+    // at the view's top right, below the title.
     void showFloatingInformationWhileMaximised();
+    QPoint floatingInformationCorner() const;
+    // The panel goes with the dive log's tab and comes back with it.
+    void followMainTab();
+    // Another dive is on screen: no read-out of the one before stays.
+    void clearPositionReadOut();
+    // The dive on screen takes a new name: its title and its Summary follow.
+    void showDiveName(const QString& name);
 
     // --- The planning tab (planner/mainwindowplanning.cpp) ---
 
@@ -489,7 +506,9 @@ private:
     // The progress dialog of the download, showing `bar` (which it takes).
     QProgressDialog* createUpdateProgress(QProgressBar* bar);
     void endUpdateDownload(QProgressDialog* progress, GenericFileDownloader* downloader);
-    void installUpdate(const QString& archivePath);
+    // Unpacks the archive downloaded from `archiveUrl` to `archivePath` and
+    // opens its installer.
+    void installUpdate(const QString& archivePath, const QUrl& archiveUrl);
 
     // --- Members ---
 
@@ -502,9 +521,9 @@ private:
     std::unique_ptr<AppSettings> mSettings;
     // The database id of the dive last opened from the list, -1 for none.
     int mShownDatabaseId = -1;
-    // The database could not be opened or brought up to date, which the
-    // window said at start.
-    bool mDatabaseFailureShown = false;
+    // What opening the logbook gave, said by the first dive list together
+    // with what it could read.
+    std::optional<LogbookOpening> mOpening;
     GraphView* mDiveLogView = nullptr;
     Dive mCurrentDive;
     CsvSeparator mCsvSeparator = CsvSeparator::Dot;

@@ -16,8 +16,11 @@
 #include "floatinginformation.h"
 
 #include <QDateTime>
+#include <QGraphicsView>
 #include <QIcon>
 #include <QLocale>
+
+#include <algorithm>
 
 namespace {
 
@@ -159,14 +162,41 @@ void MainWindow::maxMinProfile()
 
 void MainWindow::showFloatingInformationWhileMaximised()
 {
-    // Before the first dive there is nothing to read out.
-    if (informationAreaShown() || !mDiveLogView->getDiveProfile())
+    // Before the first dive there is nothing to read out, and the panel
+    // belongs to the dive log's tab.
+    if (informationAreaShown() || !mDiveLogView->getDiveProfile()
+        || ui.tabMain->currentWidget() != ui.tabDivesManagement)
         return;
     FloatingInformation& panel = *mFloatingInformation;
     // Placed once; afterwards it stays where the user dragged it.
     if (!panel.testAttribute(Qt::WA_Moved))
-        panel.move(mDiveLogView->mapToGlobal(QPoint(mDiveLogView->width() - panel.width(), 0)));
+        panel.move(floatingInformationCorner());
     panel.show();
+}
+
+QPoint MainWindow::floatingInformationCorner() const
+{
+    // At the profile's right edge, just below the title's line: no figure of
+    // the title hides under it.
+    const double titleBottom = mDiveLogView->mProfile->titleLayout().line.bottom();
+    // A pixel below the bottom, whichever way it is rounded.
+    const int belowTitle = mDiveLogView->mapFromScene(QPointF(0, titleBottom)).y() + 1;
+    const int top = mDiveLogView->viewport()->mapTo(mDiveLogView, QPoint(0, std::max(0, belowTitle))).y();
+    return mDiveLogView->mapToGlobal(QPoint(mDiveLogView->width() - mFloatingInformation->width(), top));
+}
+
+void MainWindow::followMainTab()
+{
+    if (ui.tabMain->currentWidget() == ui.tabDivesManagement)
+        showFloatingInformationWhileMaximised();
+    else
+        mFloatingInformation->hide();
+}
+
+void MainWindow::clearPositionReadOut()
+{
+    ui.edPositionInformation->clear();
+    mFloatingInformation->setText(QString());
 }
 
 void MainWindow::graphViewMouseMove(QPointF pScenePoint, int pTime)

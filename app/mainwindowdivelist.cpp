@@ -27,16 +27,16 @@ void MainWindow::updateDiveList()
         QList<DiveInfo> dives;
         // The table counts the groups it shows itself.
         int databaseGroups = 0;
-        // The message at start already said why the database cannot be read.
-        const bool toldAtStart = std::exchange(mDatabaseFailureShown, false);
-        if (!db->getDives(mFilter, dives, databaseGroups, DiveListTable::sortFieldOf(column),
-                          SortOrder(getSortOrder(column)))) {
-            if (!toldAtStart)
-                reportListFailure();
-            return;
+        const bool listed = db->getDives(mFilter, dives, databaseGroups, DiveListTable::sortFieldOf(column),
+                                         SortOrder(getSortOrder(column)));
+        if (listed) {
+            const int groups = DiveListTable(*ui.diveList).fill(dives, mShownDatabaseId);
+            ui.lbFilter->setText(DiveListTable::counterText(groups, int(dives.size())));
         }
-        const int groups = DiveListTable(*ui.diveList).fill(dives, mShownDatabaseId);
-        ui.lbFilter->setText(DiveListTable::counterText(groups, int(dives.size())));
+        if (const std::optional<LogbookOpening> opening = std::exchange(mOpening, std::nullopt))
+            reportOpening(*opening, listed);
+        else if (!listed)
+            reportListFailure();
     });
 }
 
@@ -169,10 +169,12 @@ void MainWindow::deleteStoredDives(const QList<int>& ids)
         ui.diveList->clearSelection();
         updateDiveList();
     }
+    const QString reason = '\n' + DiveDb::instance()->lastError();
     if (failed == ids.size())
-        reportDatabaseError(tr("Impossible to delete profile("));
+        reportDatabaseError(tr("Impossible to delete profile(") + reason);
     else if (failed > 0)
-        reportDatabaseError(tr("%1 of the %2 selected dives could not be deleted").arg(failed).arg(ids.size()));
+        reportDatabaseError(tr("%1 of the %2 selected dives could not be deleted").arg(failed).arg(ids.size()) +
+                            reason);
 }
 
 void MainWindow::renameDiveProfileItem(QTableWidgetItem* item)
@@ -201,24 +203,28 @@ void MainWindow::renameStoredDive(int id)
     }
     if (QTableWidgetItem* renamed = table.itemOfDive(id))
         renamed->setText(*newName);
-    if (id == mShownDatabaseId) {
-        mCurrentDive.name = *newName;
-        mDiveLogView->mProfile->updateTitle();
-    }
+    if (id == mShownDatabaseId)
+        showDiveName(*newName);
+}
+
+void MainWindow::showDiveName(const QString& name)
+{
+    mCurrentDive.name = name;
+    mDiveLogView->mProfile->updateTitle();
+    ui.edDiveName->setText(name);
 }
 
 void MainWindow::storeCurrentDive()
 {
     mWriteQueue.run([this] {
-        Dive* dive = mDiveLogView->getDiveProfile();
-        if (!dive)
+        // The view shows the current dive, once there is one.
+        if (!mDiveLogView->getDiveProfile())
             return;
-        const std::optional<QString> name = askDiveName(dive->name, false);
+        const std::optional<QString> name = askDiveName(mCurrentDive.name, false);
         if (!name)
             return;
-        dive->name = *name;
-        storeDive(*dive);
-        mDiveLogView->mProfile->updateTitle();
+        showDiveName(*name);
+        storeDive(mCurrentDive);
     });
 }
 

@@ -135,15 +135,17 @@ void MainWindow::saveSelection()
             return;
         const auto [start, end] = mDiveLogView->getSelection();
         Dive selection = DiveAnalysis::extractProfile(*shown, start, end);
-        if (!DiveAnalysis::exportDiveFile(selection, path))
-            reportWriteFailure(path);
+        QString reason;
+        if (!DiveAnalysis::exportDiveFile(selection, path, &reason))
+            reportWriteFailure(path, reason);
     });
 }
 
-void MainWindow::reportWriteFailure(const QString& path)
+void MainWindow::reportWriteFailure(const QString& path, const QString& reason)
 {
-    UserPrompt::current().critical(this, tr("Error"),
-                                   tr("Impossible to write file %1").arg(QDir::toNativeSeparators(path)));
+    // The system's reason, when there is one, goes on a line of its own.
+    const QString text = tr("Impossible to write file %1").arg(QDir::toNativeSeparators(path));
+    UserPrompt::current().critical(this, tr("Error"), reason.isEmpty() ? text : text + '\n' + reason);
 }
 
 bool MainWindow::fillDiveLogMenu(QMenu& menu)
@@ -180,7 +182,7 @@ void MainWindow::exportStoredDive(int id)
         if (auto* csv = dynamic_cast<CsvFile*>(writer.get()))
             csv->separator = csvSeparatorCharacter(mCsvSeparator);
         if (!writer->write(path, dive))
-            reportWriteFailure(path);
+            reportWriteFailure(path, writer->errorString());
     }
     mSettings->setLastExportDir(QFileInfo(path).absolutePath());
 }

@@ -81,10 +81,10 @@ void MainWindow::downloadUpdate(const QUrl& archiveUrl)
     connect(progress, &QProgressDialog::canceled, downloader, &GenericFileDownloader::abort);
     connect(progress, &QDialog::finished, downloader, &GenericFileDownloader::abort);
     connect(downloader, &GenericFileDownloader::downloadFinished, this,
-            [this, progress, bar, downloader](const QString& path) {
+            [this, progress, bar, downloader, archiveUrl](const QString& path) {
                 bar->setValue(bar->maximum());
                 endUpdateDownload(progress, downloader);
-                installUpdate(path);
+                installUpdate(path, archiveUrl);
                 mUpdateUnderWay = false;
             });
     connect(downloader, &GenericFileDownloader::downloadFailed, this,
@@ -122,10 +122,13 @@ void MainWindow::endUpdateDownload(QProgressDialog* progress, GenericFileDownloa
     downloader->deleteLater();
 }
 
-void MainWindow::installUpdate(const QString& archivePath)
+void MainWindow::installUpdate(const QString& archivePath, const QUrl& archiveUrl)
 {
-    const QString folder = createUnpackFolder(archivePath);
-    const QString installer = QDir(folder).filePath(installerNameFor(archivePath));
+    // The archive may have been saved under another name than its own, beside
+    // a file of the user's; what it holds is named after its own.
+    const QString archiveName = archiveUrl.fileName();
+    const QString folder = createUnpackFolder(QFileInfo(archivePath).absolutePath(), archiveName);
+    const QString installer = QDir(folder).filePath(installerNameFor(archiveName));
     ZipExtraction extraction;
     // The installer runs only from an archive that unpacked whole and brought
     // it along; the archive goes only once the installer is there.
@@ -137,6 +140,13 @@ void MainWindow::installUpdate(const QString& archivePath)
     // Nothing half unpacked is left behind. The folder is the update's own.
     if (!folder.isEmpty())
         QDir(folder).removeRecursively();
+    if (extraction.notAnArchive) {
+        QFile::remove(archivePath);
+        UserPrompt::current().critical(this, tr("Update refused"),
+                                       tr("The file downloaded from %1 is not a ZIP archive; it was removed.")
+                                           .arg(archiveUrl.toDisplayString()));
+        return;
+    }
     if (!extraction.refusal.isEmpty()) {
         QFile::remove(archivePath);
         UserPrompt::current().critical(

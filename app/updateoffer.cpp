@@ -1,10 +1,12 @@
 #include "updateoffer.h"
 
+#include "freename.h"
+#include "wordpressclient.h"
+
 #include "common/webaddress.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonValue>
 #include <QStringList>
 
 #include <array>
@@ -58,13 +60,13 @@ std::optional<UpdateOffer> findUpdateOffer(const QList<QJsonObject>& media, cons
 {
     const UpdateVersion running{current.majorVersion, current.minorVersion, current.patchVersion};
     for (const QJsonObject& item : media) {
-        const QString title = item.value(QLatin1String("title")).toObject().value(QLatin1String("rendered")).toString();
+        const QString title = WordPressClient::titleOf(item);
         if (!title.startsWith(QLatin1String(kUpdateTitlePrefix)))
             continue;
         const std::optional<UpdateVersion> version = versionInTitle(title);
         if (!version || *version <= running)
             return {};
-        const QUrl archive(item.value(QLatin1String("source_url")).toString());
+        const QUrl archive(WordPressClient::addressOf(item));
         if (!isSecureWebAddress(archive)) {
             qWarning().noquote() << "Update archive refused, not an https address:" << archive.toString();
             return {};
@@ -74,23 +76,14 @@ std::optional<UpdateOffer> findUpdateOffer(const QList<QJsonObject>& media, cons
     return {};
 }
 
-QString installerNameFor(const QString& archivePath)
+QString installerNameFor(const QString& archive)
 {
-    return archiveBaseName(QFileInfo(archivePath)) + QLatin1String(kInstallerSuffix);
+    return archiveBaseName(QFileInfo(archive)) + QLatin1String(kInstallerSuffix);
 }
 
-QString createUnpackFolder(const QString& archivePath)
+QString createUnpackFolder(const QString& folder, const QString& archiveName)
 {
-    // No one would keep a hundred unpacked updates: past that, something is
-    // wrong with the folder.
-    constexpr int kMaxTries = 100;
-    const QFileInfo archive(archivePath);
-    const QString base = QDir(archive.absolutePath()).filePath(archiveBaseName(archive));
-    for (int number = 1; number <= kMaxTries; ++number) {
-        const QString folder = number == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(number);
-        // Creating fails on a name already taken, whatever holds it.
-        if (QDir().mkdir(folder))
-            return folder;
-    }
-    return {};
+    const QString stem = QDir(folder).filePath(archiveBaseName(QFileInfo(archiveName)));
+    // Creating fails on a name already taken, whatever holds it.
+    return takeFreeName(stem, QString(), [](const QString& path) { return QDir().mkdir(path); });
 }

@@ -2,7 +2,6 @@
 
 #include "serviceconfig.h"
 
-#include "common/checkedredirects.h"
 #include "common/replybody.h"
 #include "common/transfertimeout.h"
 
@@ -34,7 +33,21 @@ int totalPages(const QNetworkReply& reply)
 WordPressClient::WordPressClient(const QString& baseUrl, QObject* parent)
     : QObject(parent)
     , mBaseUrl(baseUrl)
+    , mGet(mNetwork, &timedRequest, &CheckedGet::toSecureAddress)
 {
+    connect(&mGet, &CheckedGet::metaDataChanged, this, &WordPressClient::checkPageSize);
+    connect(&mGet, &CheckedGet::readyRead, this, &WordPressClient::checkPageSize);
+    connect(&mGet, &CheckedGet::finished, this, &WordPressClient::pageArrived);
+}
+
+QString WordPressClient::titleOf(const QJsonObject& media)
+{
+    return media.value(QLatin1String("title")).toObject().value(QLatin1String("rendered")).toString();
+}
+
+QString WordPressClient::addressOf(const QJsonObject& media)
+{
+    return media.value(QLatin1String("source_url")).toString();
 }
 
 void WordPressClient::fetchAllMedia()
@@ -46,19 +59,15 @@ void WordPressClient::fetchAllMedia(const QString& mimeType)
 {
     mMimeType = mimeType;
     mMedia.clear();
+    mHeldCharacters = 0;
     fetchPage(1);
 }
 
 void WordPressClient::fetchPage(int page)
 {
     mRefusal.clear();
-    QNetworkReply* reply = mNetwork.get(pageRequest(page));
-    followSecureRedirects(reply, [this](const QUrl& hop) {
-        mRefusal = QStringLiteral("Redirect refused: %1").arg(hop.toDisplayString());
-    });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { checkPageSize(reply); });
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { checkPageSize(reply); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, page] { pageArrived(reply, page); });
+    mPage = page;
+    mGet.start(pageRequest(page));
 }
 
 QNetworkRequest WordPressClient::pageRequest(int page) const
@@ -70,10 +79,7 @@ QNetworkRequest WordPressClient::pageRequest(int page) const
     if (!mMimeType.isEmpty())
         query.addQueryItem(QStringLiteral("mime_type"), mMimeType);
     url.setQuery(query);
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTransferTimeout);
-    checkEachRedirect(request);
-    return request;
+    return timedRequest(url);
 }
 
 void WordPressClient::checkPageSize(QNetworkReply* reply)
@@ -82,13 +88,33 @@ void WordPressClient::checkPageSize(QNetworkReply* reply)
         return;
     if (reply->bytesAvailable() > kMaxPageSize || announcesMoreThan(*reply, kMaxPageSize)) {
         mRefusal = QStringLiteral("Page refused, larger than %1 bytes").arg(kMaxPageSize);
-        reply->abort();
+        mGet.abort();
     }
 }
 
-void WordPressClient::pageArrived(QNetworkReply* reply, int page)
+QString WordPressClient::keep(const QJsonArray& page)
 {
-    reply->deleteLater();
+    for (const QJsonValue& value : page) {
+        const QJsonObject media = value.toObject();
+        const QString title = titleOf(media);
+        const QString address = addressOf(media);
+        if (mMedia.size() == kMaxMedia)
+            return QStringLiteral("Listing refused, more than %1 media").arg(kMaxMedia);
+        mHeldCharacters += title.size() + address.size();
+        if (mHeldCharacters > kMaxHeldCharacters)
+            return QStringLiteral("Listing refused, more than %1 characters of titles and addresses")
+                .arg(kMaxHeldCharacters);
+        mMedia.append(QJsonObject{{QLatin1String("title"), QJsonObject{{QLatin1String("rendered"), title}}},
+                                  {QLatin1String("source_url"), address}});
+    }
+    return {};
+}
+
+void WordPressClient::pageArrived(QNetworkReply* reply)
+{
+    if (mRefusal.isEmpty())
+        mRefusal = mGet.stopText(QStringLiteral("Redirect refused: %1"),
+                                 QStringLiteral("Redirected more than %1 times, stopped before %2"));
     if (!mRefusal.isEmpty()) {
         qWarning().noquote() << mRefusal;
         emit mediaListFailed();
@@ -106,10 +132,13 @@ void WordPressClient::pageArrived(QNetworkReply* reply, int page)
         emit mediaListFailed();
         return;
     }
-    for (const QJsonValue& media : document.array())
-        mMedia.append(media.toObject());
-    if (page < std::min(totalPages(*reply), kMaxPages))
-        fetchPage(page + 1);
+    if (const QString refusal = keep(document.array()); !refusal.isEmpty()) {
+        qWarning().noquote() << refusal;
+        emit mediaListFailed();
+        return;
+    }
+    if (mPage < std::min(totalPages(*reply), kMaxPages))
+        fetchPage(mPage + 1);
     else
         emit mediaListReady(mMedia);
 }

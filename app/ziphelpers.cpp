@@ -162,6 +162,14 @@ std::optional<Entry> readEntry(unzFile archive, QString& refusal)
     return entry;
 }
 
+// Whether the file is an archive without entries, its end record all it
+// holds; minizip does not open one.
+bool isEmptyArchive(const QString& zipPath)
+{
+    QFile file(zipPath);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArrayLiteral("PK\x05\x06");
+}
+
 bool staysInside(const Entry& entry, const QString& root)
 {
     return isRelativeDownward(entry.name) && isWithin(QDir::cleanPath(root + '/' + entry.name), root);
@@ -384,8 +392,10 @@ bool extractZip(const QString& zipPath, const QString& folder, const ZipLimits& 
     ZipExtraction& result = extraction ? *extraction : local;
     result = {};
     const Archive archive(unzOpen64(QFile::encodeName(zipPath).constData()));
-    if (!archive)
+    if (!archive) {
+        result.notAnArchive = !isEmptyArchive(zipPath);
         return false;
+    }
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const std::optional<std::vector<Entry>> entries = inventory(archive.get(), root, limits, result.refusal);
     if (!entries || !QDir().mkpath(root))

@@ -23,6 +23,8 @@ struct ZipExtraction
     // it was not (it unpacked, or failed for another reason: not an archive,
     // nothing in it, a file that could not be written).
     QString refusal;
+    // Whether the file is no ZIP archive at all (or none that can be read).
+    bool notAnArchive = false;
 };
 
 // Unpacks the ZIP archive `zipPath` into `folder` (created when missing):
@@ -34,8 +36,8 @@ struct ZipExtraction
 // unpacking, a link already on an entry's path, a read error, data longer or
 // shorter than declared or a CRC mismatch refuse it too; the entry under way
 // leaves no file, entries unpacked before it stay. An archive without entries
-// unpacks nothing and fails. What was unpacked, and why the archive was
-// refused, go to `extraction`.
+// unpacks nothing and fails. What was unpacked, why the archive was refused,
+// and whether the file is no archive at all, go to `extraction`.
 bool extractZip(const QString& zipPath, const QString& folder, const ZipLimits& limits = {},
                 ZipExtraction* extraction = nullptr);
 

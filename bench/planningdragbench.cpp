@@ -7,23 +7,20 @@
 // the synchronous repaint of what changed, which the pass does once; a
 // repaint after it would paint everything a second time. Prints the median,
 // 95th percentile and worst step (target: 95th percentile within 16 ms, a
-// frame at 60 Hz), then each dive's computation alone, then the same for a
-// logged dive of 3,600 points (target: the frame too) and the edit of a
-// day-long dive of 86,400 points (target: 95th percentile within 100 ms, a
-// reply that feels immediate). Never fails on a timing.
+// frame at 60 Hz), then each dive's computation alone, then the same for
+// logged dives: of 3,600 points (target: 12 ms, the frame with room to spare
+// on a slower machine), of 14,400 points (four hours logged every second;
+// target: 33 ms, 30 moves a second) and the edit of a day-long dive of 86,400
+// points (target: 95th percentile within 100 ms, a reply that feels
+// immediate). Never fails on a timing.
 
 #include "benchsetup.h"
 #include "benchtiming.h"
 #include "decostagetiming.h"
 #include "planningtabkit.h"
-
-#include "graphics/graphview.h"
-#include "graphics/tissuesgraph.h"
+#include "planningtabwidgets.h"
 
 #include <QApplication>
-#include <QMouseEvent>
-#include <QTabWidget>
-#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -35,52 +32,42 @@ namespace {
 constexpr int kDragSteps = 300;
 constexpr int kLongDiveDragSteps = 100;
 constexpr int kLongDivePoints = 3600;
+constexpr double kLongDiveMs = 12.0;
+constexpr int kFourHourDivePoints = 14400;
+constexpr double kFourHourDiveMs = 33.0;
 constexpr int kDayDiveEditSteps = 10;
 constexpr int kDayDivePoints = 86400;
 constexpr double kFrameMs = 16.0;
 constexpr double kEditMs = 100.0;
 constexpr double kComputationTargetMs = 2.0;
 
-void sendMouse(GraphView& view, QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(view.viewport(), &event);
-}
-
 // Drags the point of sample `index` up and down around its depth, `steps`
 // mouse moves, and prints the time of each step.
 void timeDrag(MainWindow& window, int index, int steps, const char* what, double targetMs)
 {
-    GraphView& view = *window.planningView();
-    DiveProfileItem& item = *view.mProfile;
+    DiveProfileItem& item = *window.planningView()->mProfile;
     const DiveLine start = window.plan().currentDiveProfile()->lines.at(index);
-    const QPoint from = view.mapFromScene(item.getDivePointAtIndex(index)->scenePos());
-    sendMouse(view, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    planningtabkit::pressOnPoint(window, index);
 
     int moves = 0;
     const QMetaObject::Connection counting =
         QObject::connect(&item, &DiveProfileItem::onUpdateDivePoint, [&moves] { ++moves; });
     // The run table is written once per recomputation.
     int recomputations = 0;
-    const QMetaObject::Connection computing = QObject::connect(
-        window.findChild<QTextEdit*>(QStringLiteral("runtime")), &QTextEdit::textChanged,
-        [&recomputations] { ++recomputations; });
+    const QMetaObject::Connection computing =
+        QObject::connect(planningtabkit::child<QTextEdit>(window, "runtime"), &QTextEdit::textChanged,
+                         [&recomputations] { ++recomputations; });
     std::vector<double> times;
     times.reserve(size_t(steps));
     for (int step = 0; step < steps; ++step) {
         // Half a metre to two metres up or down, a few seconds either way.
         const double depth = start.depth + 0.5 * double(step % 9 - 4);
         const double time = start.timeSec + double(step % 7 - 3);
-        const QPoint to = view.mapFromScene(item.timeDepthToGraphCoordinates(time, depth));
-        times.push_back(bench::milliseconds([&] {
-            sendMouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-            // The loop's pass: the calls the move posted, then the paint of
-            // every widget they changed.
-            QCoreApplication::sendPostedEvents();
-        }));
+        const QPoint to = planningtabkit::viewPointAt(window, time, depth);
+        times.push_back(bench::milliseconds([&] { planningtabkit::dragMove(window, to); }));
     }
-    sendMouse(view, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
+    planningtabkit::sendToGraph(window, QEvent::MouseButtonRelease, planningtabkit::viewPointOf(window, index),
+                                Qt::LeftButton, Qt::NoButton);
     QObject::disconnect(counting);
     QObject::disconnect(computing);
 
@@ -98,12 +85,17 @@ QList<DiveLine> longDivePoints()
     return planningtabkit::loggedDivePoints(kLongDivePoints, 2.0);
 }
 
-void showPlanningTab(MainWindow& window)
+// A tab of its own with the logged dive of these points, handed over from the
+// dive list, whose middle point is dragged.
+void timeLoggedDiveDrag(const QList<DiveLine>& points, int steps, const char* what, double targetMs)
 {
-    window.resize(1600, 900);
-    window.findChild<QTabWidget*>(QStringLiteral("tabMain"))->setCurrentIndex(1);
-    window.show();
+    planningtabkit::freshDataFolder();
+    MainWindow window;
+    planningtabkit::showPlanningTab(window, QSize(1600, 900));
+    const int id = planningtabkit::storeDive(window, QStringLiteral("Logged"), points);
+    window.addPlanificationFromExistingDBDive(planningtabkit::diveListItem(window, id), false);
     QCoreApplication::processEvents();
+    timeDrag(window, int(points.size()) / 2, steps, what, targetMs);
 }
 
 } // namespace
@@ -116,7 +108,7 @@ int main(int argc, char** argv)
     {
         planningtabkit::freshDataFolder();
         MainWindow window;
-        showPlanningTab(window);
+        planningtabkit::showPlanningTab(window, QSize(1600, 900));
         planningtabkit::fillThreeDivePlan(window);
         QCoreApplication::processEvents();
         timeDrag(window, 9, kDragSteps, "three-dive plan, third dive", kFrameMs);
@@ -126,15 +118,8 @@ int main(int argc, char** argv)
         threediveplan::fill(plan);
         bench::printDecoStageTimes(plan, 200, kComputationTargetMs);
     }
+    timeLoggedDiveDrag(longDivePoints(), kLongDiveDragSteps, "dive of 3,600 points", kLongDiveMs);
     {
-        planningtabkit::freshDataFolder();
-        MainWindow window;
-        showPlanningTab(window);
-        const int id = planningtabkit::storeDive(window, QStringLiteral("Long"), longDivePoints());
-        window.addPlanificationFromExistingDBDive(planningtabkit::diveListItem(window, id), false);
-        QCoreApplication::processEvents();
-        timeDrag(window, kLongDivePoints / 2, kLongDiveDragSteps, "dive of 3,600 points", kFrameMs);
-
         PlanificationPlan plan;
         const int slot = plan.newPlanification([](Dive& dive) {
             dive.lines = longDivePoints();
@@ -147,16 +132,10 @@ int main(int argc, char** argv)
         }
         bench::printDecoStageTimes(plan, 20, 0.0);
     }
-    {
-        // A day logged every second: each step is one edit of a huge plan.
-        planningtabkit::freshDataFolder();
-        MainWindow window;
-        showPlanningTab(window);
-        const int id = planningtabkit::storeDive(window, QStringLiteral("Day"),
-                                                  planningtabkit::loggedDivePoints(kDayDivePoints, 1.0));
-        window.addPlanificationFromExistingDBDive(planningtabkit::diveListItem(window, id), false);
-        QCoreApplication::processEvents();
-        timeDrag(window, kDayDivePoints / 2, kDayDiveEditSteps, "dive of 86,400 points, edits", kEditMs);
-    }
+    timeLoggedDiveDrag(planningtabkit::loggedDivePoints(kFourHourDivePoints, 1.0), kLongDiveDragSteps,
+                       "dive of 14,400 points", kFourHourDiveMs);
+    // A day logged every second: each step is one edit of a huge plan.
+    timeLoggedDiveDrag(planningtabkit::loggedDivePoints(kDayDivePoints, 1.0), kDayDiveEditSteps,
+                       "dive of 86,400 points, edits", kEditMs);
     return 0;
 }

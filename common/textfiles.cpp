@@ -19,6 +19,24 @@ bool writeTextFile(const QString& path, const QString& text)
     return written && file.error() == QFileDevice::NoError;
 }
 
+namespace {
+
+// Writes every byte, unbuffered. The system may take part of them and then
+// refuse the rest: the rest is offered again, so that a failure comes with
+// the system's reason ("File too large") rather than none.
+bool writeAll(QFileDevice& file, const QByteArray& bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
+
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* reason)
 {
     // A device or a pipe cannot be replaced by a new file: renaming one over
@@ -33,7 +51,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         return false;
     }
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes) && file.commit())
         return true;
     if (reason)
         *reason = file.errorString();

@@ -159,6 +159,19 @@ bool zhl16_t::solve_ceiling(const settings_t& settings, const diver_t& diver, fl
     return solve_to(settings, diver, P, 0.0f, true);
 }
 
+bool zhl16_t::searches_stop_times(const settings_t& settings, const diver_t& diver)
+{
+    if (diver.helium != 0 || settings.current_gas().fHe != 0.0f)
+        return true;
+    // The gases of the list, from the first one on, as the ascent switches to them.
+    for (int i = settings.first_gas();; i = settings.next_gas(i)) {
+        if (settings.gas_at(i).fHe != 0.0f)
+            return true;
+        if (settings.next_gas(i) == i)
+            return false;
+    }
+}
+
 bool zhl16_t::solve_to(const settings_t& settings, const diver_t& diver, float P, float t, bool firstStopOnly)
 {
     if (anchor_stop == 0) {
@@ -350,7 +363,9 @@ bool zhl16_t::staged(const settings_t& settings, const diver_t& diver, float P, 
     }
 
     cns_max = std::max(cns_max, copy.CNS);
-    gf_surface = copy.gf(Psurf);
+    // Of the whole ascent only: the ceiling alone leaves it as it was.
+    if (!firstStopOnly)
+        gf_surface = copy.gf(Psurf);
     return true;
 }
 

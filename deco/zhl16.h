@@ -85,6 +85,11 @@ public:
     // the stops after the first are not computed (and only the guesses of
     // the searched stop times, with helium, can differ afterwards).
     bool solve_ceiling(const settings_t& settings, const diver_t& diver, float P);
+    // Whether stop times are searched from the guesses the last computation
+    // left (helium in the tissues or in a gas of the settings). Without, the
+    // stops of solve follow from the tissues and the first stop alone: solve
+    // gives the same after solve_ceiling as after solve.
+    static bool searches_stop_times(const settings_t& settings, const diver_t& diver);
     bool solve_direct(const settings_t& settings, const diver_t& diver, float P);
     bool solve_staged(const settings_t& settings, const diver_t& diver, float P);
     float update_firststop(const settings_t& settings, const diver_t& diver, float P);

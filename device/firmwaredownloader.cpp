@@ -3,6 +3,7 @@
 #include "device/firmwareinfo.h"
 
 #include "common/replybody.h"
+#include "common/transfertimeout.h"
 #include "common/webaddress.h"
 
 #include <QDebug>
@@ -19,8 +20,13 @@ QStringList FirmwareDownloader::sDownloadOrigins;
 
 FirmwareDownloader::FirmwareDownloader(QObject* parent)
     : QObject(parent)
+    // A redirect would carry the Authorization header to wherever it points:
+    // only the same scheme, host and port are followed.
+    , mGet(mManager, &FirmwareDownloader::buildRequest, &isSameOrigin)
 {
-    connect(&mManager, &QNetworkAccessManager::finished, this, &FirmwareDownloader::fileDownloaded);
+    connect(&mGet, &CheckedGet::metaDataChanged, this, &FirmwareDownloader::checkAnnouncedSize);
+    connect(&mGet, &CheckedGet::readyRead, this, &FirmwareDownloader::receive);
+    connect(&mGet, &CheckedGet::finished, this, &FirmwareDownloader::fileDownloaded);
 }
 
 QUrl FirmwareDownloader::getUrl(UrlType type)
@@ -45,11 +51,7 @@ bool FirmwareDownloader::sendsCredentialTo(const QUrl& url)
 
 QNetworkRequest FirmwareDownloader::buildRequest(const QUrl& url)
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTransferTimeout);
-    // A redirect would carry the Authorization header to wherever it
-    // points: only the same scheme, host and port are followed.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    QNetworkRequest request = timedRequest(url);
     if (sendsCredentialTo(url)) {
         request.setRawHeader("Authorization",
                              "Basic " + QString(sUsername + QLatin1Char(':') + sAccessToken).toUtf8().toBase64());
@@ -61,8 +63,7 @@ int FirmwareDownloader::startDownLoad(QUrl url, int requestStep)
 {
     step = requestStep;
     // One request at a time: the answer of a dropped one is never taken.
-    if (QNetworkReply* previous = std::exchange(mReply, nullptr))
-        previous->abort();
+    mGet.drop();
     mBody.clear();
     mOversized = false;
     mWithoutCredential = false;
@@ -72,26 +73,24 @@ int FirmwareDownloader::startDownLoad(QUrl url, int requestStep)
         return mErrorCode;
     }
     mWithoutCredential = !sAccessToken.isEmpty() && !isRepositoryOrigin(url);
-    QNetworkReply* reply = mManager.get(buildRequest(url));
-    if (reply->error() != QNetworkReply::NoError) {
+    mGet.start(buildRequest(url));
+    if (const QNetworkReply* reply = mGet.reply(); reply->error() != QNetworkReply::NoError) {
         setError(reply->error(), reply->errorString());
+        mGet.drop();
         return mErrorCode;
     }
-    mReply = reply;
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { checkAnnouncedSize(reply); });
-    connect(reply, &QIODevice::readyRead, this, [this, reply] { receive(reply); });
     return QNetworkReply::NoError;
 }
 
 void FirmwareDownloader::checkAnnouncedSize(QNetworkReply* reply)
 {
-    if (reply == mReply && announcesMoreThan(*reply, FirmwareInfo::sSizeLimit))
+    if (announcesMoreThan(*reply, FirmwareInfo::sSizeLimit))
         refuseOversizedBody(reply);
 }
 
 void FirmwareDownloader::receive(QNetworkReply* reply)
 {
-    if (reply != mReply || mOversized)
+    if (mOversized)
         return;
     mBody += reply->read(FirmwareInfo::sSizeLimit + 1 - mBody.size());
     if (mBody.size() > FirmwareInfo::sSizeLimit)
@@ -108,16 +107,10 @@ void FirmwareDownloader::refuseOversizedBody(QNetworkReply* reply)
 
 void FirmwareDownloader::fileDownloaded(QNetworkReply* reply)
 {
-    reply->deleteLater();
-    if (reply != mReply)
-        return;
     receive(reply);
-    mReply = nullptr;
     if (reply->error() != QNetworkReply::NoError)
         qDebug() << "Firmware repository:" << reply->errorString();
-    int code = mOversized ? int(QNetworkReply::UnknownContentError) : replyErrorCode(*reply);
-    if (code == 0 && !isBodyComplete(*reply, mBody.size()))
-        code = QNetworkReply::RemoteHostClosedError;
+    const int code = errorCodeOf(*reply);
     setError(code, code == 0 ? QString() : failureText(*reply, code));
     // A failed reply's body (an error page, half an image) is never taken
     // for the answer.
@@ -136,8 +129,29 @@ int FirmwareDownloader::replyErrorCode(const QNetworkReply& reply)
     return status >= 200 && status < 300 ? 0 : status;
 }
 
+int FirmwareDownloader::errorCodeOf(const QNetworkReply& reply) const
+{
+    switch (mGet.stop()) {
+    case CheckedGet::Stop::None:
+        break;
+    case CheckedGet::Stop::HopRefused:
+        return QNetworkReply::InsecureRedirectError;
+    case CheckedGet::Stop::TooManyRedirects:
+        return QNetworkReply::TooManyRedirectsError;
+    }
+    if (mOversized)
+        return QNetworkReply::UnknownContentError;
+    const int code = replyErrorCode(reply);
+    if (code == 0 && !isBodyComplete(reply, mBody.size()))
+        return QNetworkReply::RemoteHostClosedError;
+    return code;
+}
+
 QString FirmwareDownloader::failureText(const QNetworkReply& reply, int code) const
 {
+    if (mGet.stop() != CheckedGet::Stop::None)
+        return mGet.stopText(tr("The request was sent on to %1, another site than the one asked, and was stopped."),
+                             tr("The request was sent on more than %1 times and was stopped before %2."));
     if (mOversized)
         return tr("The answer is larger than %1 bytes.").arg(FirmwareInfo::sSizeLimit);
     QString text = replyErrorText(reply, code);

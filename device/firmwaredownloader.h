@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/checkedget.h"
 #include "common/transfertimeout.h"
 
 #include <QByteArray>
@@ -8,7 +9,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -48,8 +48,9 @@ public:
     // configured, the address is https or a loopback host, and it lies on
     // the origin of the contents address or on one of the download origins.
     static bool sendsCredentialTo(const QUrl& url);
-    // The request for `url`: with the Authorization header when it carries
-    // the credential; redirects are followed within the same origin only.
+    // The request for `url` and for each of its hops: with the Authorization
+    // header when it carries the credential. Redirects are followed within
+    // the same origin only, CheckedGet::kMaxRedirects times at most.
     static QNetworkRequest buildRequest(const QUrl& url);
 
     // Starts a GET of `url` (http or https) under the step number `step`,
@@ -60,8 +61,10 @@ public:
     // The body of the last reply; empty when it failed.
     const QByteArray& downloadedData() const { return data; }
     // 0 when the last reply was a whole answer with a 2xx status; else the
-    // reply's network error, its HTTP status, or
-    // QNetworkReply::UnknownContentError for a body over the size limit.
+    // reply's network error, its HTTP status,
+    // QNetworkReply::UnknownContentError for a body over the size limit, or
+    // QNetworkReply::InsecureRedirectError or TooManyRedirectsError for a
+    // redirect not followed.
     int errorCode() const { return mErrorCode; }
     // Why the last request failed, in words (the reply's own error text
     // where it has one); empty when it ended well.
@@ -91,6 +94,9 @@ private:
     void checkAnnouncedSize(QNetworkReply* reply);
     void refuseOversizedBody(QNetworkReply* reply);
     static int replyErrorCode(const QNetworkReply& reply);
+    // 0 when the request ended in a whole answer with a 2xx status; else why
+    // not, as errorCode() gives it.
+    int errorCodeOf(const QNetworkReply& reply) const;
     // Why the reply of error `code` failed, with a word on the credential
     // when a refusal may be owed to its absence.
     QString failureText(const QNetworkReply& reply, int code) const;
@@ -98,7 +104,7 @@ private:
     void setError(int code, const QString& text);
 
     QNetworkAccessManager mManager;
-    QPointer<QNetworkReply> mReply;
+    CheckedGet mGet;
     QByteArray mBody;
     bool mOversized = false;
     bool mWithoutCredential = false;

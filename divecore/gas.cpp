@@ -27,7 +27,7 @@ constexpr Gas Gas::oxygen{100.0f, 0.0f};
 
 Gas::Gas(double o2, double he, double pO2max, MixtureUse mixtureUse, bool active)
 {
-    if (o2 >= 0.05 && o2 <= 1.0 && he >= 0.0 && he <= 0.99 && o2 + he <= 1.001)
+    if (o2 >= 0.05 && o2 <= 1.0 && he >= 0.0 && he <= 0.99 && o2 + he <= kLargestMixtureSum)
         takeFractions(o2, he);
     pO2Max = (pO2max >= 1.0 && pO2max <= 2.7) ? float(pO2max) : 0.0f;
     use = mixtureUse;
@@ -43,13 +43,13 @@ void Gas::takeFractions(double o2, double he)
 
 void Gas::setFractionO2(double f)
 {
-    if (f >= 0.05 && f <= 1.0 && f + fHe <= 1.001)
+    if (f >= 0.05 && f <= 1.0 && f + fHe <= kLargestMixtureSum)
         takeFractions(f, fHe);
 }
 
 void Gas::setFractionHe(double f)
 {
-    if (f >= 0.0 && f <= 0.99 && fO2 + f <= 1.001)
+    if (f >= 0.0 && f <= 0.99 && fO2 + f <= kLargestMixtureSum)
         takeFractions(fO2, f);
 }
 

@@ -42,6 +42,11 @@ inline constexpr float kMolarMassN2 = 28.0134f;
 inline constexpr float kGasConstant = 0.08314f;        // L·bar/(K·mol)
 inline constexpr float kZeroCelsius = 273.15f;         // K
 
+// The largest oxygen plus helium a gas takes: the whole, with room for the
+// digits that fractions in single precision add to it (0.2 + 0.8 read as
+// 0.200000003 + 0.800000012).
+inline constexpr double kLargestMixtureSum = 1.001;
+
 // A breathing gas. Fractions lie between 0 and 1 and are compared in single
 // precision: 21/100 in float is air, whichever way it was built.
 class DIVECORE_EXPORT Gas

@@ -2,6 +2,7 @@
 
 #include "divedb/diveinfo.h"
 #include "divedb/diveschema.h"
+#include "divedb/logbooklayout.h"
 #include "divemodel/dive.h"
 
 #include <QList>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 class QSqlQuery;
@@ -44,12 +47,25 @@ public:
 
     // Opens (or creates) the file and brings it up to date, in one
     // transaction: a file that cannot be brought up to date is left as it
-    // was. Opening another file closes the one before.
+    // was, and one that needs nothing is not written to. Opening another
+    // file closes the one before.
     int setDatabase(const QString& path);
+    // Whether the open file is of today's version (also when read-only).
+    bool isUpToDate() const { return mState == FileState::UpToDate; }
     // Whether the open file is one of an older version that could not be
-    // brought up to date (read-only, or locked by another program): its dives
-    // are listed from their own rows, and the last error says why.
-    bool isOlderFile() const { return mOlderFile; }
+    // brought up to date (read-only, locked by another program, damaged):
+    // its dives are listed and read with the columns it has, and the last
+    // error says why.
+    bool isOlderFile() const { return mState == FileState::Older; }
+    // Whether another program held the file so closely when it was opened
+    // that it could not be read at all: it is looked at again, and brought
+    // up to date if need be, at the next use.
+    bool isInUse() const { return mState == FileState::InUse; }
+    // Whether the file was opened read-only: nothing is written to it.
+    bool isReadOnly() const { return mReadOnly; }
+    // Whether the upgrade of a file that is not up to date is tried again
+    // (not for a file that is read-only or damaged).
+    bool retriesUpgrade() const;
     // Tries again to bring an older file up to date, without waiting for a
     // lock that another program holds; true once the file is up to date.
     bool retryUpgrade();
@@ -66,6 +82,8 @@ public:
     // What a write says once the file was found damaged: from then on,
     // until another file is opened, nothing more is written; reading goes on.
     static QString damagedMessage();
+    // What a write says to a file opened read-only; reading goes on.
+    static QString readOnlyMessage();
 
     int getNbDives() const;
     int getMaxDiveId() const;
@@ -80,8 +98,9 @@ public:
     int storeDive(const Dive& dive);
     // Loads a stored dive and computes what its samples give; on any failure
     // (a sample value that is not a finite number among them) returns false,
-    // with the reason as the last error, and leaves `dive` as it was.
-    bool readDive(int id, Dive& dive) const;
+    // with the reason as the last error, and leaves `dive` as it was. A file
+    // that could not be upgraded is tried again first.
+    bool readDive(int id, Dive& dive);
     int updateDive(const Dive& dive);
     // Rewrites a stored dive, read back before the commit as a store is.
     int updateDiveById(int id, const Dive& dive);
@@ -108,6 +127,8 @@ public:
     // included, has the name.
     bool isNameTaken(int id, const QString& name) const;
     QString getSerialOfDive(int id) const;
+    // Deletes the dive's rows; a file that could not be upgraded is tried
+    // again first, and a table that it lacks is left alone.
     bool deleteDive(int id);
     // The distinct serials; `names` gets, for each, its computer names joined
     // with ", ".
@@ -128,6 +149,13 @@ public:
     static QString storedSerial(const QString& serial);
 
 private:
+    // What the open file turned out to be.
+    enum class FileState {
+        Unusable, // not open, no logbook, or it could not be created or upgraded
+        UpToDate,
+        Older,
+        InUse,
+    };
     enum class Statement : int;
     struct PreparedStatement;
     class Transaction;
@@ -136,7 +164,12 @@ private:
     DiveDb();
     ~DiveDb() override;
 
-    static QString textOf(Statement statement);
+    QString textOf(Statement statement) const;
+    // The columns of the table as a statement of the open file selects them:
+    // in a file that could not be upgraded, those it lacks give NULL.
+    QString selectedColumns(const char* table, std::span<const char* const> columns) const;
+    // Whether the open file has the table (every table, once up to date).
+    bool hasTable(const char* table) const;
     // Keeps an error as the last error; one that says the file is damaged
     // stops every write.
     void noteError(const QString& text, int sqliteCode) const;
@@ -158,6 +191,8 @@ private:
     // Stops the check under way, if any, and closes its connection.
     void endFileCheck();
     bool isOpen() const { return mDatabase.isOpen(); }
+    // False, with the reason as the last error: the database is not open.
+    bool refuseNotOpen() const;
     // The statement, prepared on first use and kept; null (after recording
     // the error) when it cannot be prepared.
     PreparedStatement* prepared(Statement statement) const;
@@ -179,11 +214,26 @@ private:
     bool refuseNonFiniteSamples(const Dive& dive) const;
 
     int createTable(const char* statement);
+    // Forgets all that was learnt of the file before.
+    void forgetFile();
+    // Looks at the open file and brings it up to date if it needs it.
+    int bringUpToDate();
+    // The file's tables and columns; null, after recording why, when it
+    // cannot be read.
+    std::optional<LogbookLayout> readLayout();
+    std::optional<LogbookLayout> readLayoutOnce();
+    // Whether a file of today's tables and columns needs the upgrade all the
+    // same; null, after recording why, when the file cannot tell.
+    std::optional<bool> findUpgradeWork();
     // Brings the open file up to date in one transaction.
-    int upgrade();
-    int migrate();
-    // Whether the file has the tables that the dive list reads.
-    bool holdsDiveTables() const;
+    int upgrade(const LogbookLayout& layout);
+    int migrate(const LogbookLayout& layout);
+    int becomeUpToDate();
+    // A file that could not be brought up to date: one that holds dives is
+    // read as it is.
+    int leaveAsItIs(const LogbookLayout& layout);
+    // A file that could not be looked at: another program may hold it.
+    int cannotRead(const SqliteStatement& statement);
     int bringColumnsUpToDate();
     bool keepDiveFigures();
     bool readDiveRow(int id, Dive& dive) const;
@@ -201,6 +251,10 @@ private:
     // The rows of a dive list statement; false, after recording the error,
     // when it fails.
     bool listRows(const DiveListQuery& list, QList<DiveInfo>& rows) const;
+    // The figures of the list in a file that keeps none, computed from the
+    // samples of each dive on its own (of the one dive, or of all); false,
+    // after recording why, when they cannot be.
+    bool computeFigures(std::optional<int> id) const;
     bool readGases(int id, Dive& dive) const;
     bool readSamples(int id, Dive& dive) const;
     // Whether a query's rows were read to their end; the error is kept otherwise.
@@ -211,8 +265,11 @@ private:
                  std::initializer_list<QVariant> values);
 
     QSqlDatabase mDatabase;
-    bool mUpToDate = false;
-    bool mOlderFile = false;
+    FileState mState = FileState::Unusable;
+    bool mReadOnly = false;
+    // The tables and columns of a file that could not be upgraded; none
+    // once the file is up to date.
+    std::optional<LogbookLayout> mOlderLayout;
     mutable QString mLastError;
     // What this session learnt of the file since it was opened.
     mutable bool mDamaged = false;

@@ -6,9 +6,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-// The last error, and the rule that a file found damaged takes no more writes
-// until another file is opened; the first write waits for the verdict of the
-// check of the whole file.
+// The last error, and the rules that a file found damaged takes no more
+// writes until another file is opened, and that a read-only one takes none;
+// the first write waits for the verdict of the check of the whole file.
 
 void DiveDb::debugQueryError(const QSqlQuery& query) const
 {
@@ -20,6 +20,8 @@ void DiveDb::noteError(const QString& text, int sqliteCode) const
 {
     if (reportsDamage(sqliteCode))
         markDamaged();
+    else if (const QString reason = systemReason(mDatabase, sqliteCode); !reason.isEmpty())
+        mLastError = reason;
     else
         mLastError = text;
 }
@@ -35,6 +37,18 @@ void DiveDb::markDamaged() const
     mLastError = damagedMessage();
 }
 
+bool DiveDb::refuseNotOpen() const
+{
+    mLastError = tr("The database is not open");
+    return false;
+}
+
+QString DiveDb::readOnlyMessage()
+{
+    return tr("The logbook is read-only: nothing can be written to it, so no dive can be stored, changed or "
+              "deleted. Its dives can still be read.");
+}
+
 QString DiveDb::damagedMessage()
 {
     return tr("The logbook is damaged: to keep the dives it holds, nothing more is written to it "
@@ -43,6 +57,10 @@ QString DiveDb::damagedMessage()
 
 bool DiveDb::mayWrite()
 {
+    if (mReadOnly) {
+        mLastError = readOnlyMessage();
+        return false;
+    }
     // Writing into a damaged file can overwrite the pages of other dives: the
     // whole file is checked before the first write.
     if (!mDamaged && !mFileChecked && !checkWholeFile())
@@ -76,6 +94,9 @@ bool DiveDb::checkWholeFile()
 
 void DiveDb::beginFileCheck()
 {
+    // A file that takes no writes needs no verdict.
+    if (!isOpen() || mReadOnly || mDamaged)
+        return;
     mChangesAtCheck = changesByOthers();
     mFileCheck = std::make_unique<WholeFileCheck>(databaseFile(mDatabase));
 }

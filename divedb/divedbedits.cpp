@@ -79,7 +79,9 @@ bool DiveDb::isNameFree(int id, const QString& name) const
 
 bool DiveDb::renameDive(int id, const QString& newName)
 {
-    if (!isOpen() || !mayWrite() || !isNameFree(id, newName))
+    if (!isOpen())
+        return refuseNotOpen();
+    if (!mayWrite() || !isNameFree(id, newName))
         return false;
     Run rename = run(Statement::RenameDive, {textValue(newName), id});
     if (!rename)
@@ -94,12 +96,13 @@ bool DiveDb::renameDive(int id, const QString& newName)
 bool DiveDb::deleteDive(int id)
 {
     if (!isOpen())
-        return false;
+        return refuseNotOpen();
+    // A file that could not be upgraded at opening may be free now.
+    retryUpgrade();
     Transaction transaction(*this);
-    return transaction.begun() && mayWrite() &&
-           runEach({Statement::DeleteSamples, Statement::DeleteGases, Statement::DeleteDive},
-                   {id}) &&
-           transaction.commit();
+    return transaction.begun() && mayWrite() && runEach({Statement::DeleteSamples}, {id}) &&
+           (!hasTable("gases") || runEach({Statement::DeleteGases}, {id})) &&
+           runEach({Statement::DeleteDive}, {id}) && transaction.commit();
 }
 
 QList<QVariant> DiveDb::firstColumn(Statement statement,

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-// The dive list: the rows a filter keeps, sorted and grouped by computer.
+// The dive list: the rows a filter keeps, sorted and grouped by computer,
+// with the figures that the file keeps or, in a file that keeps none, that
+// the samples of each dive give.
 
 namespace {
 
@@ -24,10 +27,11 @@ enum ListColumn {
     LstMaxDepth
 };
 
-// A file that could not be brought up to date has no table of figures.
+// A file that could not be brought up to date keeps no figures, or not for
+// every dive.
 DiveListQuery::Figures listedFigures(bool upToDate)
 {
-    return upToDate ? DiveListQuery::Figures::Kept : DiveListQuery::Figures::FromSamples;
+    return upToDate ? DiveListQuery::Figures::Kept : DiveListQuery::Figures::Computed;
 }
 
 // A figure of the list that is not a finite number (a damaged sample) reads
@@ -90,7 +94,8 @@ bool DiveDb::getDives(const Filter& filter, QList<DiveInfo>& out, int& groupCoun
     if (!isOpen())
         return true;
     QList<DiveInfo> rows;
-    if (!listRows(DiveListQuery::forFilter(filter, field, order, listedFigures(mUpToDate)), rows))
+    if (!computeFigures(std::nullopt) ||
+        !listRows(DiveListQuery::forFilter(filter, field, order, listedFigures(isUpToDate())), rows))
         return false;
     groupCount = groupCountOf(rows);
     out.append(rows);
@@ -100,7 +105,7 @@ bool DiveDb::getDives(const Filter& filter, QList<DiveInfo>& out, int& groupCoun
 bool DiveDb::getDiveInfo(int id, DiveInfo& info) const
 {
     QList<DiveInfo> rows;
-    if (!listRows({DiveListQuery::forOneDive(listedFigures(mUpToDate)), {id}}, rows) ||
+    if (!computeFigures(id) || !listRows({DiveListQuery::forOneDive(listedFigures(isUpToDate())), {id}}, rows) ||
         rows.isEmpty())
         return false;
     info = rows.constFirst();
@@ -120,10 +125,52 @@ bool DiveDb::listRows(const DiveListQuery& list, QList<DiveInfo>& rows) const
         dates.append(query.integer(LstDateTime));
     }
     if (!query.error().isEmpty()) {
-        mLastError = query.error();
+        noteError(query);
         rows.clear();
         return false;
     }
     setLocalDates(rows, dates);
+    return true;
+}
+
+bool DiveDb::computeFigures(std::optional<int> id) const
+{
+    if (isUpToDate())
+        return true;
+    if (!execute(QString::fromLatin1(computedfigures::create)) ||
+        !execute(QString::fromLatin1(computedfigures::clear)))
+        return false;
+    QList<qint64> ids;
+    {
+        SqliteStatement dives(mDatabase, QString::fromLatin1(id ? computedfigures::oneDive : computedfigures::allDives),
+                              id ? QList<QVariant>{*id} : QList<QVariant>{});
+        while (dives.next())
+            ids.append(dives.integer(0));
+        if (!dives.error().isEmpty()) {
+            noteError(dives);
+            return false;
+        }
+    }
+    SqliteStatement keep(mDatabase, QString::fromLatin1(computedfigures::keep));
+    std::optional<SqliteStatement> figures;
+    for (const qint64 dive : ids) {
+        if (!figures)
+            figures.emplace(mDatabase, QString::fromLatin1(computedfigures::ofDive));
+        const SqlValue diveId[] = {dive};
+        if (!figures->bind(diveId) || !figures->next()) {
+            noteError(*figures);
+            // A dive whose samples cannot be read is listed all the same,
+            // without figures; any other failure fails the list.
+            if (!reportsDamage(figures->errorCode()))
+                return false;
+            figures.reset();
+            continue;
+        }
+        const SqlValue row[] = {dive, figures->real(0), figures->real(1)};
+        if (!keep.bind(row) || !keep.run()) {
+            noteError(keep);
+            return false;
+        }
+    }
     return true;
 }

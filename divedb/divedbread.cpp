@@ -14,7 +14,8 @@
 
 using namespace divecolumns;
 
-// Reading a stored dive back into memory, with what its samples give.
+// Reading a stored dive back into memory, with what its samples give; from a
+// file that could not be upgraded, with the columns it has.
 
 namespace {
 
@@ -69,10 +70,12 @@ enum SampleColumn {
 
 } // namespace
 
-bool DiveDb::readDive(int id, Dive& dive) const
+bool DiveDb::readDive(int id, Dive& dive)
 {
     if (!isOpen())
-        return false;
+        return refuseNotOpen();
+    // A file that could not be upgraded at opening may be free now.
+    retryUpgrade();
     // Read aside: the dive handed in changes only once everything was read.
     Dive read = dive;
     read.clear();
@@ -136,6 +139,9 @@ bool DiveDb::readToTheEnd(const QSqlQuery& rows) const
 
 bool DiveDb::readGases(int id, Dive& dive) const
 {
+    // The first version kept no gases.
+    if (!hasTable("gases"))
+        return true;
     Run gases = run(Statement::SelectGases, {id});
     if (!gases)
         return false;

@@ -1,6 +1,7 @@
 #include "divedb/divedbstatements.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
 #include <memory>
@@ -14,7 +15,36 @@ QVariant textValue(const QString& text)
 
 } // namespace divedbstatements
 
-QString DiveDb::textOf(Statement statement)
+namespace {
+
+// The columns that reading a dive selects, in the order it reads them.
+constexpr const char* kDiveColumns[] = {
+    "diveid", "name", "computer", "datetime", "serial", "period", "divermode", "divemode", "ocdivemode",
+    "gfslow", "gfshigh", "waterdensity", "psurf", "alerts", "alertsAI", "computertype", "gasSet",
+    "firmwareversion", "place", "site", "buddy", "diveNumber", "uploaded", "diverN2", "diverHe"};
+constexpr const char* kGasColumns[] = {"gasid", "o2", "he", "gasClass"};
+constexpr const char* kSampleColumns[] = {
+    "time", "depth", "temperature", "OTU", "CNS", "decoCeiling", "gradientFactor", "alertFlag", "gasindex",
+    "battery", "tankPressure", "gfLow", "gfHigh", "ppo2", "alertAI", "alertPelavix", "tankPressureTxIndex"};
+
+} // namespace
+
+QString DiveDb::selectedColumns(const char* table, std::span<const char* const> columns) const
+{
+    if (mOlderLayout)
+        return mOlderLayout->selectList(QString::fromLatin1(table), columns);
+    QStringList names;
+    for (const char* column : columns)
+        names.append(QString::fromLatin1(column));
+    return names.join(QStringLiteral(", "));
+}
+
+bool DiveDb::hasTable(const char* table) const
+{
+    return !mOlderLayout || mOlderLayout->hasTable(QString::fromLatin1(table));
+}
+
+QString DiveDb::textOf(Statement statement) const
 {
     switch (statement) {
     case Statement::Begin: return QStringLiteral("BEGIN IMMEDIATE");
@@ -89,20 +119,15 @@ QString DiveDb::textOf(Statement statement)
             "gradientFactor, alertFlag, gasindex, alertAI, battery, tankPressure, gfLow, gfHigh, "
             "ppo2, tankPressureTxIndex, alertPelavix FROM profiles WHERE diveid=:diveid "
             "ORDER BY pointid");
+    // The reads take the columns that the file has.
     case Statement::SelectDive:
-        return QStringLiteral(
-            "SELECT diveid, name, computer, datetime, serial, period, divermode, divemode, "
-            "ocdivemode, gfslow, gfshigh, waterdensity, psurf, alerts, alertsAI, computertype, "
-            "gasSet, firmwareversion, place, site, buddy, diveNumber, uploaded, diverN2, diverHe "
-            "FROM dives WHERE diveid=:diveid");
+        return "SELECT " + selectedColumns("dives", kDiveColumns) + " FROM dives WHERE diveid=:diveid";
     case Statement::SelectGases:
-        return QStringLiteral(
-            "SELECT gasid, o2, he, gasClass FROM gases WHERE diveid=:diveid ORDER BY gasid");
+        return "SELECT " + selectedColumns("gases", kGasColumns) +
+               " FROM gases WHERE diveid=:diveid ORDER BY gasid";
     case Statement::SelectSamples:
-        return QStringLiteral(
-            "SELECT time, depth, temperature, OTU, CNS, decoCeiling, gradientFactor, alertFlag, "
-            "gasindex, battery, tankPressure, gfLow, gfHigh, ppo2, alertAI, alertPelavix, "
-            "tankPressureTxIndex FROM profiles WHERE diveid=:diveid ORDER BY pointid");
+        return "SELECT " + selectedColumns("profiles", kSampleColumns) +
+               " FROM profiles WHERE diveid=:diveid ORDER BY pointid";
     case Statement::DeleteSamples:
         return QStringLiteral("DELETE FROM profiles WHERE diveid=:diveid");
     case Statement::DeleteGases: return QStringLiteral("DELETE FROM gases WHERE diveid=:diveid");

@@ -2,63 +2,173 @@
 
 #include "divedb/divedbstatements.h"
 #include "divedb/diveschema.h"
+#include "divedb/sqlitestatement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 // Opening a file: the tables of a new one, and the columns and figures that a
-// file of an older version lacks, added in one transaction.
+// file of an older version lacks, added in one transaction; a file that
+// could not be brought up to date is read as it is.
 
 int DiveDb::setDatabase(const QString& path)
+{
+    forgetFile();
+    if (mDatabase.isOpen())
+        mDatabase.close();
+    // An empty name would make SQLite open a temporary file, which loses
+    // every dive at exit.
+    if (path.isEmpty()) {
+        mLastError = tr("No file name was given for the logbook");
+        return NotOpen;
+    }
+    mDatabase.setDatabaseName(path);
+    if (!mDatabase.open()) {
+        mLastError = mDatabase.lastError().text();
+        return NotOpen;
+    }
+    mReadOnly = opensReadOnly(mDatabase);
+    const int result = bringUpToDate();
+    beginFileCheck();
+    return result;
+}
+
+void DiveDb::forgetFile()
 {
     dropStatements();
     endFileCheck();
     mDamaged = false;
     mFileChecked = false;
-    if (mDatabase.isOpen())
-        mDatabase.close();
-    // An empty name would make SQLite open a temporary file, which loses
-    // every dive at exit.
-    if (path.isEmpty())
-        return NotOpen;
-    mDatabase.setDatabaseName(path);
-    mUpToDate = false;
-    mOlderFile = false;
-    if (!mDatabase.open()) {
-        mLastError = mDatabase.lastError().text();
-        return NotOpen;
-    }
-    const int result = upgrade();
-    beginFileCheck();
-    if (result != Success) {
-        // The reason stays the last error.
-        const QString reason = mLastError;
-        mOlderFile = holdsDiveTables();
-        mLastError = reason;
-    }
-    return result;
+    mState = FileState::Unusable;
+    mReadOnly = false;
+    mOlderLayout.reset();
 }
 
-int DiveDb::upgrade()
+namespace {
+
+// Whether the file has every table and column of today's version.
+bool hasTodaysColumns(const LogbookLayout& layout)
 {
-    {
-        Transaction transaction(*this);
-        if (!transaction.begun())
-            return SqlFailed;
-        if (const int result = migrate(); result != Success)
-            return result;
-        if (!transaction.commit())
-            return SqlFailed;
+    for (const char* table : {"dives", "profiles", "gases", "divefigures"}) {
+        if (!layout.hasTable(QString::fromLatin1(table)))
+            return false;
     }
-    mUpToDate = true;
-    mOlderFile = false;
+    const auto columns = diveschema::migratedColumns();
+    return std::all_of(columns.begin(), columns.end(), [&layout](const diveschema::ColumnCheck& check) {
+        return layout.hasColumn(QString::fromLatin1(check.table), QString::fromLatin1(check.column));
+    });
+}
+
+} // namespace
+
+int DiveDb::bringUpToDate()
+{
+    // Looked at first: a file that needs nothing is not written to, so that
+    // one of today's version opens as it is when it is read-only or while
+    // another program writes to it.
+    const std::optional<LogbookLayout> layout = readLayout();
+    if (!layout)
+        return SqlFailed;
+    // A damaged file takes no upgrade.
+    if (mDamaged)
+        return leaveAsItIs(*layout);
+    if (hasTodaysColumns(*layout)) {
+        const std::optional<bool> work = findUpgradeWork();
+        if (!work)
+            return isInUse() ? SqlFailed : leaveAsItIs(*layout);
+        if (!*work)
+            return becomeUpToDate();
+    }
+    if (mReadOnly) {
+        mLastError = readOnlyMessage();
+        return leaveAsItIs(*layout);
+    }
+    return upgrade(*layout) == Success ? becomeUpToDate() : leaveAsItIs(*layout);
+}
+
+std::optional<LogbookLayout> DiveDb::readLayout()
+{
+    std::optional<LogbookLayout> layout = readLayoutOnce();
+    // SQLite refuses a file cut short as a whole, although most of its pages
+    // can still be read: once the file is known to be damaged (it then takes
+    // no more writes), it is read as far as it goes.
+    if (!layout && mDamaged && execute(QStringLiteral("PRAGMA writable_schema = ON")))
+        layout = readLayoutOnce();
+    return layout;
+}
+
+std::optional<LogbookLayout> DiveDb::readLayoutOnce()
+{
+    SqliteStatement columns(mDatabase, QString::fromLatin1(diveschema::selectLayout));
+    LogbookLayout layout;
+    while (columns.next())
+        layout.add(columns.text(0), columns.text(1));
+    if (!columns.error().isEmpty()) {
+        cannotRead(columns);
+        return std::nullopt;
+    }
+    return layout;
+}
+
+std::optional<bool> DiveDb::findUpgradeWork()
+{
+    SqliteStatement work(mDatabase, QString::fromLatin1(diveschema::findUpgradeWork));
+    const bool found = work.next() && work.integer(0) != 0;
+    if (!work.error().isEmpty()) {
+        cannotRead(work);
+        return std::nullopt;
+    }
+    return found;
+}
+
+int DiveDb::becomeUpToDate()
+{
+    mState = FileState::UpToDate;
+    mOlderLayout.reset();
+    // Statements prepared for the columns of the older file.
+    dropStatements();
     return Success;
+}
+
+int DiveDb::leaveAsItIs(const LogbookLayout& layout)
+{
+    if (layout.holdsDives()) {
+        mState = FileState::Older;
+        mOlderLayout = layout;
+    } else {
+        mState = FileState::Unusable;
+    }
+    return SqlFailed;
+}
+
+int DiveDb::cannotRead(const SqliteStatement& statement)
+{
+    noteError(statement);
+    mState = reportsBusy(statement.errorCode()) ? FileState::InUse : FileState::Unusable;
+    return SqlFailed;
+}
+
+int DiveDb::upgrade(const LogbookLayout& layout)
+{
+    Transaction transaction(*this);
+    if (!transaction.begun())
+        return SqlFailed;
+    if (const int result = migrate(layout); result != Success)
+        return result;
+    return transaction.commit() ? Success : SqlFailed;
+}
+
+bool DiveDb::retriesUpgrade() const
+{
+    return isOpen() && (isInUse() || (isOlderFile() && !mReadOnly && !mDamaged));
 }
 
 bool DiveDb::retryUpgrade()
 {
-    if (mUpToDate || !mOlderFile)
-        return mUpToDate;
+    if (!retriesUpgrade())
+        return isUpToDate();
     // Another program's lock makes the attempt fail at once: the window does
     // not freeze for it, and a later attempt tries again.
     QSqlQuery timeout(mDatabase);
@@ -71,22 +181,15 @@ bool DiveDb::retryUpgrade()
     const bool checking = bool(mFileCheck);
     endFileCheck();
     const QString before = mLastError;
-    const bool upgraded = upgrade() == Success;
-    // A file that is still older keeps the reason it gave when it was opened.
-    if (!upgraded)
+    const bool upgraded = bringUpToDate() == Success;
+    // A file that is still not up to date keeps the reason it gave when it
+    // was opened, unless the attempt found it damaged.
+    if (!upgraded && !mDamaged)
         mLastError = before;
     if (checking)
         beginFileCheck();
     execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(waited));
     return upgraded;
-}
-
-bool DiveDb::holdsDiveTables() const
-{
-    QSqlQuery tables(mDatabase);
-    return tables.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
-                                      "name IN ('dives', 'profiles')")) &&
-           tables.next() && tables.value(0).toInt() == 2;
 }
 
 int DiveDb::createTable(const char* statement)
@@ -129,27 +232,15 @@ bool DiveDb::checkField(const QString& table, const QString& column, FieldType t
     return false;
 }
 
-int DiveDb::migrate()
+int DiveDb::migrate(const LogbookLayout& layout)
 {
-    QSqlQuery names(mDatabase);
-    names.setForwardOnly(true);
-    if (!names.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
-                                   "substr(name, 1, 7) <> 'sqlite_'"))) {
-        debugQueryError(names);
-        return SqlFailed;
-    }
-    QList<QString> tables;
-    while (names.next())
-        tables.append(names.value(0).toString());
-    names.finish();
-
-    if (tables.isEmpty()) {
+    if (layout.isEmpty()) {
         if (const int result = createTableDives(); result != Success)
             return result;
         if (const int result = createTableProfiles(); result != Success)
             return result;
     }
-    if (!tables.contains(QStringLiteral("gases"))) {
+    if (!layout.hasTable(QStringLiteral("gases"))) {
         if (const int result = createTableGases(); result != Success)
             return result;
     }

@@ -7,11 +7,8 @@ constexpr qint64 kSecondsPerDay = 86400;
 // The columns of a dive list row, in the order DiveDb reads them.
 QString selectRows(DiveListQuery::Figures figures)
 {
-    const QString source = figures == DiveListQuery::Figures::Kept
-                               ? QStringLiteral("divefigures")
-                               : QStringLiteral("(SELECT diveid, MAX(time) AS maxtime, "
-                                                "MAX(depth) AS maxdepth FROM profiles "
-                                                "GROUP BY diveid)");
+    const QString source = figures == DiveListQuery::Figures::Kept ? QStringLiteral("divefigures")
+                                                                     : QStringLiteral("temp.listfigures");
     return QStringLiteral("SELECT d.diveid, d.name, d.serial, d.datetime, d.computer, d.gfslow, "
                           "d.gfshigh, f.maxtime, f.maxdepth FROM dives d LEFT JOIN %1 f "
                           "ON f.diveid = d.diveid")
@@ -29,6 +26,18 @@ QString sortKey(SortField field)
 }
 
 } // namespace
+
+namespace computedfigures {
+
+const char* const create = "CREATE TEMP TABLE IF NOT EXISTS listfigures "
+                           "(diveid INTEGER PRIMARY KEY, maxtime REAL, maxdepth REAL)";
+const char* const clear = "DELETE FROM temp.listfigures";
+const char* const allDives = "SELECT diveid FROM dives";
+const char* const oneDive = "SELECT diveid FROM dives WHERE diveid = ?";
+const char* const ofDive = "SELECT MAX(time), MAX(depth) FROM profiles WHERE diveid = ?";
+const char* const keep = "INSERT OR REPLACE INTO temp.listfigures (diveid, maxtime, maxdepth) VALUES (?, ?, ?)";
+
+} // namespace computedfigures
 
 DateRange DateRange::ofFilter(const Filter& filter)
 {

@@ -12,9 +12,9 @@
 struct DiveListQuery
 {
     // Where the largest time and depth of each dive come from: the table of
-    // figures that writes keep, or, in a file of an older version that could
-    // not be brought up to date, the samples themselves.
-    enum class Figures { Kept, FromSamples };
+    // figures that writes keep, or, in a file that could not be brought up
+    // to date, the figures computed for the list (computedfigures).
+    enum class Figures { Kept, Computed };
 
     QString text;
     QList<QVariant> values; // in the order of the placeholders
@@ -35,3 +35,21 @@ struct DateRange
 
     static DateRange ofFilter(const Filter& filter);
 };
+
+// The figures of the dive list of a file that keeps none: the samples of each
+// dive are read on their own, so that a page of samples that cannot be read
+// costs only the figures of the dives on it, into a table of the connection
+// (never of the file, which may be read-only).
+namespace computedfigures {
+
+extern const char* const create;
+extern const char* const clear;
+// The ids of the dives whose figures are computed: all, or the one bound.
+extern const char* const allDives;
+extern const char* const oneDive;
+// The largest time and depth of the dive bound (NULL without samples).
+extern const char* const ofDive;
+// Keeps the figures of a dive: its id, its largest time and depth.
+extern const char* const keep;
+
+} // namespace computedfigures

@@ -55,6 +55,17 @@ const char* const fillMissingFigures =
 
 #undef MAREVANE_FIGURES_OF
 
+const char* const selectLayout =
+    "SELECT m.name, c.name FROM sqlite_master m JOIN pragma_table_info(m.name) c "
+    "WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_'";
+
+const char* const findUpgradeWork =
+    "SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+    "AND name IN ('divefigures_on_delete', 'divefigures_on_rewrite')) < 2 "
+    "OR (SELECT user_version FROM pragma_user_version) < 1 "
+    "OR EXISTS (SELECT 1 FROM dives WHERE uploaded IS NULL) "
+    "OR EXISTS (SELECT 1 FROM dives WHERE diveid NOT IN (SELECT diveid FROM divefigures))";
+
 namespace {
 
 // Files of older versions lack some columns. The types are those that older

@@ -29,6 +29,13 @@ extern const char* const createFiguresTriggers[2];
 extern const char* const writeFiguresOfDive;
 extern const char* const fillMissingFigures;
 
+// Every column of every table of the file, one row (table, column) each.
+extern const char* const selectLayout;
+// One row, not 0 when a file that has today's tables and columns still
+// needs the upgrade: a trigger of the figures or the version mark is
+// missing, or dives lack their upload mark or their figures.
+extern const char* const findUpgradeWork;
+
 // One column that must exist, checked in this order on every opening.
 struct ColumnCheck
 {

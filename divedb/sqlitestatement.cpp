@@ -33,6 +33,29 @@ bool reportsDamage(int sqliteCode)
     return (sqliteCode & 0xff) == SQLITE_CORRUPT;
 }
 
+bool reportsBusy(int sqliteCode)
+{
+    return (sqliteCode & 0xff) == SQLITE_BUSY || (sqliteCode & 0xff) == SQLITE_LOCKED;
+}
+
+// A write that the system refused (a file size limit, a full disk) leaves
+// SQLite's "disk I/O error": the system's own words say why.
+QString systemReason(const QSqlDatabase& database, int sqliteCode)
+{
+    const int primary = sqliteCode & 0xff;
+    sqlite3* handle = handleOf(database);
+    if ((primary != SQLITE_IOERR && primary != SQLITE_FULL) || handle == nullptr)
+        return {};
+    const int error = sqlite3_system_errno(handle);
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool opensReadOnly(const QSqlDatabase& database)
+{
+    sqlite3* handle = handleOf(database);
+    return handle != nullptr && sqlite3_db_readonly(handle, "main") == 1;
+}
+
 QString databaseFile(const QSqlDatabase& database)
 {
     sqlite3* handle = handleOf(database);
@@ -101,6 +124,7 @@ bool SqliteStatement::bind(std::span<const SqlValue> values)
 {
     if (mStatement == nullptr)
         return false;
+    sqlite3_reset(mStatement);
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (!bind(int(i + 1), values[i])) {
             fail(sqlite3_errcode(mHandle));

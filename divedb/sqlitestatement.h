@@ -33,7 +33,9 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     // Binds the values in order, from the first placeholder, for the next
-    // run; false (error() says why) when the statement cannot take them.
+    // run (of a statement that gives no rows, or of a select read again from
+    // its first row); false (error() says why) when the statement cannot
+    // take them.
     bool bind(std::span<const SqlValue> values);
     // Runs a statement that gives no rows, then lets it be bound again.
     bool run();
@@ -70,7 +72,14 @@ private:
 
 // Whether SQLite's code says the file is damaged.
 bool reportsDamage(int sqliteCode);
-
+// Whether SQLite's code says that another program holds the file.
+bool reportsBusy(int sqliteCode);
+// The system's reason for an I/O failure of SQLite's code on the
+// connection ("File too large"); empty when the system gave none.
+QString systemReason(const QSqlDatabase& database, int sqliteCode);
+// Whether SQLite opened the connection's file read-only: because it was
+// asked to, or because the file may not be written.
+bool opensReadOnly(const QSqlDatabase& database);
 // The file that the connection has open; empty for a database in memory or
 // a connection that is not open.
 QString databaseFile(const QSqlDatabase& database);

@@ -1,6 +1,5 @@
 #include "divemodel/binaryfile.h"
 
-#include "common/textfiles.h"
 #include "divemodel/diveanalysis.h"
 #include "divemodel/divecbor.h"
 #include "divemodel/dive.h"
@@ -123,8 +122,7 @@ bool BinaryFile::write(const QString& path, Dive& dive)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    // The earlier file stays whole until the new one is complete.
-    return write(stream, dive) && writeFileAtomically(path, bytes);
+    return write(stream, dive) && writeWholeFile(path, bytes);
 }
 
 bool BinaryFile::write(QDataStream& stream, Dive& dive)

@@ -1,6 +1,5 @@
 #include "divemodel/csvfile.h"
 
-#include "common/textfiles.h"
 #include "common/timetexts.h"
 #include "common/wholenumbers.h"
 #include "divemodel/dive.h"
@@ -284,10 +283,16 @@ public:
             }
         }
         mSamples.append(sampleOf(numbers));
+        mLineOfSample.append(mLineNumber);
         return true;
     }
 
     QList<DiveLine>& samples() { return mSamples; }
+    // The file's line, from 1, of the sample at `index`.
+    QString placeOf(qsizetype index) const
+    {
+        return QCoreApplication::translate("CsvFile", "Line %1").arg(mLineOfSample.at(index));
+    }
     const QString& error() const { return mError; }
 
 private:
@@ -317,6 +322,7 @@ private:
 
     qsizetype mLineNumber = 0;
     QList<DiveLine> mSamples;
+    QList<qsizetype> mLineOfSample;
     QString mError;
 };
 
@@ -356,8 +362,7 @@ bool CsvFile::write(const QString& path, Dive& dive)
     for (qsizetype i = 0; i < dive.lines.size(); ++i)
         stream << sampleValues(line, i, dive.lines.at(i), dive);
     stream.flush();
-    // The earlier file stays whole until the export is complete.
-    return writeFileAtomically(path, bytes);
+    return writeWholeFile(path, bytes);
 }
 
 bool CsvFile::read(const QString& path, Dive& dive)
@@ -379,7 +384,8 @@ bool CsvFile::read(const QString& path, Dive& dive)
             "CsvFile", "The file holds no sample: no line of 20 TAB-separated fields with a time and a depth"));
         return false;
     }
-    if (!withinLimits(divelimits::samplesError(import.samples())))
+    if (!withinLimits(divelimits::samplesError(import.samples(),
+                                               [&import](qsizetype index) { return import.placeOf(index); })))
         return false;
 
     dive.lines.append(import.samples());

@@ -73,6 +73,30 @@ double travelSeconds(double depth, double secondsPerMetre)
     return std::max(0.0, std::trunc(depth * secondsPerMetre));
 }
 
+// A point a cut-out adds at `time` and `depth`, with the readings of the
+// source sample `source`: its temperature, battery, tank, gas, circuit,
+// gradient factors and oxygen toxicity. What follows from the depth or marks
+// a moment (pressure, speed, ceiling, no-decompression time, alerts) is left
+// out.
+DiveLine addedPoint(const DiveLine& source, double time, double depth)
+{
+    DiveLine point;
+    point.timeSec = time;
+    point.depth = depth;
+    point.ambientTemp = source.ambientTemp;
+    point.battery = source.battery;
+    point.tankPressure = source.tankPressure;
+    point.tankPressureTxIndex = source.tankPressureTxIndex;
+    point.gasIndex = source.gasIndex;
+    point.ccr = source.ccr;
+    point.setpointIndex = source.setpointIndex;
+    point.gfLow = source.gfLow;
+    point.gfHigh = source.gfHigh;
+    point.cns = source.cns;
+    point.otu = source.otu;
+    return point;
+}
+
 // The index of the first sample from the second one on that `holds`, or the
 // sample count when none does.
 template<typename Predicate>
@@ -374,26 +398,31 @@ Dive DiveAnalysis::extractProfile(const Dive& dive, int startSec, int endSec)
     result.computerName = dive.computerName;
     result.format = qint32(DiveFormat::Plan);
 
+    // The cut-out starts when the range does.
+    if (dive.beginTime > 0)
+        result.beginTime = dive.beginTime + startSec;
+
+    // The added points read what the source read where they stand: the
+    // first copied sample at the start of the range, the last at its end;
+    // when the range holds no sample, the ones just after its start and just
+    // before its end.
+    const qsizetype lastIndex = lines.size() - 1;
+    const DiveLine& atStart = lines.at(std::min(first, lastIndex));
+    const DiveLine& atEnd = lines.at(std::clamp<qsizetype>(past - 1, 0, lastIndex));
+
     // The descent starts from the first sample, wherever its time lies.
     const double descentEnd = lines.first().timeSec + travelSeconds(depthStart, 2.0);
     const double rangeEnd = end + descentEnd - start;
     result.lines.reserve(std::max<qsizetype>(past - first, 0) + 4);
     result.lines.append(lines.first());
-    DiveLine point;
-    point.timeSec = descentEnd;
-    point.depth = depthStart;
-    result.lines.append(point);
+    result.lines.append(addedPoint(atStart, descentEnd, depthStart));
     for (qsizetype i = first; i < past; ++i) {
         DiveLine copy = lines.at(i);
         copy.timeSec = copy.timeSec - start + descentEnd;
         result.lines.append(copy);
     }
-    point.timeSec = rangeEnd;
-    point.depth = depthEnd;
-    result.lines.append(point);
-    point.timeSec = rangeEnd + travelSeconds(depthEnd, 6.0);
-    point.depth = 0.0;
-    result.lines.append(point);
+    result.lines.append(addedPoint(atEnd, rangeEnd, depthEnd));
+    result.lines.append(addedPoint(atEnd, rangeEnd + travelSeconds(depthEnd, 6.0), 0.0));
 
     calculateMaxTimeDepth(result);
     calculateSpeeds(result, false);

@@ -43,8 +43,9 @@ public:
     static Dive extractProfile(const Dive& dive, int startSec, int endSec);
 
     // Writes the dive with the writer of the path's suffix; false for a suffix
-    // without one or a failed write.
-    static bool exportDiveFile(Dive& dive, const QString& path);
+    // without one or a failed write, with the writer's reason in `reason`
+    // when one is given.
+    static bool exportDiveFile(Dive& dive, const QString& path, QString* reason = nullptr);
     // Reads the file with the reader of its suffix into a cleared copy of the
     // dive, with its format, statistics and speeds; the dive takes it only when
     // the read succeeds, and is left as it was otherwise, with the reader's

@@ -7,10 +7,16 @@
 
 #include <utility>
 
-bool DiveAnalysis::exportDiveFile(Dive& dive, const QString& path)
+bool DiveAnalysis::exportDiveFile(Dive& dive, const QString& path, QString* reason)
 {
     const std::unique_ptr<DiveLinesIO> writer = DiveLinesIO::getWriter(path);
-    return writer && writer->write(path, dive);
+    if (!writer)
+        return false;
+    if (writer->write(path, dive))
+        return true;
+    if (reason)
+        *reason = writer->errorString();
+    return false;
 }
 
 bool DiveAnalysis::importDiveFile(Dive& dive, const QString& path, QString* reason)

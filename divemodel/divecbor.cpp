@@ -1,6 +1,7 @@
 #include "divemodel/divecbor.h"
 
 #include "divemodel/divejsonfields.h"
+#include "divemodel/divelimits.h"
 
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
@@ -463,8 +464,31 @@ private:
             readInto(element, values);
             if constexpr (std::is_same_v<T, DiveLine>)
                 divejson::finishLine(element);
+            if constexpr (std::is_same_v<T, DiveGas>) {
+                if (!takeMixture(element, values))
+                    return false;
+            }
         }
         return leave();
+    }
+
+    // The gas takes the mixture of its "o2" and "he" percentages, judged as
+    // every reader judges gases: a value the setters would pass over
+    // silently (500, -20) refuses the file. A missing value, or one that is
+    // not a number, is the form's 21 % oxygen and no helium.
+    bool takeMixture(DiveGas& gas, const ObjectValues<DiveGas>& values)
+    {
+        const double o2 = percentOf(values, QLatin1StringView("o2"), 21.0);
+        const double he = percentOf(values, QLatin1StringView("he"), 0.0);
+        const QString mixture = divelimits::takeMixture(gas, o2 / 100.0, he / 100.0);
+        return mixture.isEmpty() || refuse(mixture);
+    }
+
+    static double percentOf(const ObjectValues<DiveGas>& values, QLatin1StringView key, double missing)
+    {
+        std::size_t next = 0;
+        const QJsonValue& value = values[std::size_t(KeyIndex<DiveGas>::instance().find(key, next))];
+        return value.isDouble() ? value.toDouble() : missing;
     }
 
     QCborStreamReader mReader;

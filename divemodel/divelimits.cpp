@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -46,7 +47,25 @@ std::optional<Bounded> firstBeyond(std::initializer_list<Bounded> values)
     return std::nullopt;
 }
 
-QString sampleError(qsizetype index, const DiveLine& line)
+// The sum to eight digits as other numbers, or to as many more as it takes
+// to see that it lies beyond the largest sum: 1.00100001, not 1.001.
+QString sumBeyondTheWhole(double sum)
+{
+    for (int digits = 8; digits < 17; ++digits) {
+        const QString text = QString::number(sum, 'g', digits);
+        if (text.toDouble() > divecore::kLargestMixtureSum)
+            return text;
+    }
+    return QString::number(sum, 'g', 17);
+}
+
+// The fraction as a whole percentage, half away from zero.
+int wholePercent(double fraction)
+{
+    return int(std::round(fraction * 100.0));
+}
+
+QString sampleError(const QString& place, const DiveLine& line)
 {
     const std::optional<Bounded> beyond = firstBeyond({
         {QT_TRANSLATE_NOOP("DiveLimits", "the time"), line.timeSec, 0.0, kLongestTime},
@@ -58,12 +77,16 @@ QString sampleError(qsizetype index, const DiveLine& line)
     });
     if (!beyond)
         return QString();
-    return QCoreApplication::translate("DiveLimits", "Sample %1: %2 %3 is out of range.")
-        .arg(index + 1)
-        .arg(translated(beyond->name), number(beyond->value));
+    return QCoreApplication::translate("DiveLimits", "%1: %2 %3 is out of range.")
+        .arg(place, translated(beyond->name), number(beyond->value));
 }
 
 } // namespace
+
+QString samplePlace(qsizetype index)
+{
+    return QCoreApplication::translate("DiveLimits", "Sample %1").arg(index + 1);
+}
 
 QString headerError(const DiveHeader& header)
 {
@@ -85,17 +108,16 @@ QString headerError(const DiveHeader& header)
         .arg(translated(beyond->name), number(beyond->value));
 }
 
-QString samplesError(const QList<DiveLine>& lines)
+QString samplesError(const QList<DiveLine>& lines, const SamplePlace& placeOf)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const DiveLine& line = lines.at(i);
-        const QString error = sampleError(i, line);
+        const QString error = sampleError(placeOf(i), line);
         if (!error.isEmpty())
             return error;
         if (i > 0 && line.timeSec < lines.at(i - 1).timeSec)
-            return QCoreApplication::translate("DiveLimits", "Sample %1 goes back in time: %2 s after %3 s.")
-                .arg(i + 1)
-                .arg(number(line.timeSec), number(lines.at(i - 1).timeSec));
+            return QCoreApplication::translate("DiveLimits", "%1 goes back in time: %2 s after %3 s.")
+                .arg(placeOf(i), number(line.timeSec), number(lines.at(i - 1).timeSec));
     }
     return QString();
 }
@@ -109,23 +131,26 @@ QString diveError(const Dive& dive)
     return error.isEmpty() ? samplesError(dive.lines) : error;
 }
 
-bool isMixture(double fO2, double fHe)
+QString takeMixture(DiveGas& gas, double fO2, double fHe)
 {
-    // A sum of two fractions read from text may miss 1 by a rounding.
-    return fO2 >= 0.0 && fO2 <= 1.0 && fHe >= 0.0 && fHe <= 1.0 && fO2 + fHe <= 1.0 + 1e-9;
-}
-
-QString mixtureError(const QString& gas, double fO2, double fHe)
-{
-    if (isMixture(fO2, fHe))
-        return QString();
+    const QString name = gas.mName.isEmpty() ? gas.mId : gas.mName;
     const std::optional<Bounded> beyond = firstBeyond({{QT_TRANSLATE_NOOP("DiveLimits", "the oxygen fraction"), fO2, 0.0, 1.0},
                                          {QT_TRANSLATE_NOOP("DiveLimits", "the helium fraction"), fHe, 0.0, 1.0}});
     if (beyond)
         return QCoreApplication::translate("DiveLimits", "Gas \"%1\": %2 %3 is out of range.")
-            .arg(gas, translated(beyond->name), number(beyond->value));
-    return QCoreApplication::translate("DiveLimits", "Gas \"%1\": oxygen and helium add up to %2, more than the whole.")
-        .arg(gas, number(fO2 + fHe));
+            .arg(name, translated(beyond->name), number(beyond->value));
+    if (!(fO2 + fHe <= divecore::kLargestMixtureSum))
+        return QCoreApplication::translate("DiveLimits", "Gas \"%1\": oxygen and helium add up to %2, more than the whole.")
+            .arg(name, sumBeyondTheWhole(fO2 + fHe));
+    // Each fraction rounded alone may push a whole mixture (0.505 and 0.495)
+    // past 100 %: the helium gives way. The helium goes first, so that the
+    // oxygen is never judged against the helium the gas had before.
+    const int o2 = wholePercent(fO2);
+    const int he = std::clamp(wholePercent(fHe), 0, std::max(100 - o2, 0));
+    gas.setFractionHe(0.0);
+    gas.setFractionO2(o2 / 100.0);
+    gas.setFractionHe(he / 100.0);
+    return QString();
 }
 
 } // namespace divelimits

@@ -1,5 +1,6 @@
 #include "divemodel/divelinesio.h"
 
+#include "common/textfiles.h"
 #include "divemodel/binaryfile.h"
 #include "divemodel/csvfile.h"
 #include "divemodel/dive.h"
@@ -24,6 +25,14 @@ bool DiveLinesIO::withinLimits(const QString& limitError)
         return true;
     setErrorString(limitError);
     return false;
+}
+
+bool DiveLinesIO::writeWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QString reason;
+    const bool written = writeFileAtomically(path, bytes, &reason);
+    setErrorString(written ? QString() : reason);
+    return written;
 }
 
 DiveFormat DiveLinesIO::getDiveFormatOfFile(const QString& path)

@@ -34,12 +34,16 @@ public:
     static std::unique_ptr<DiveLinesIO> getWriter(DiveFormat format);
     static std::unique_ptr<DiveLinesIO> getWriter(const QString& path);
 
-    // Why the last read failed, in the user's language; empty when the file
-    // could not be opened at all.
+    // Why the last read or write failed, in the user's language; empty when
+    // a file to read could not be opened at all.
     const QString& errorString() const { return mErrorString; }
 
 protected:
     void setErrorString(const QString& text) { mErrorString = text; }
+    // Replaces the file with `bytes` as a whole, the earlier file kept whole
+    // until they are all written; false with the system's reason ("File too
+    // large", "No space left on device") as the error otherwise.
+    bool writeWholeFile(const QString& path, const QByteArray& bytes);
     // True when `limitError` (the reason a dive lies beyond the limits of
     // what a dive can be) is empty; otherwise false with it as the error.
     bool withinLimits(const QString& limitError);

@@ -135,14 +135,9 @@ private:
         mStream >> gas.mId >> gas.mName >> o2Percent >> hePercent >> pO2Max;
         if (!streamOk() || !finite({pO2Max}))
             return false;
-        const QString mixture = divelimits::mixtureError(gas.mName.isEmpty() ? gas.mId : gas.mName,
-                                                         o2Percent / 100.0, hePercent / 100.0);
-        if (!mixture.isEmpty())
-            return refuse(mixture);
         gas.setPO2Max(narrowedToFloat(pO2Max));
-        gas.setFractionO2(o2Percent / 100.0);
-        gas.setFractionHe(hePercent / 100.0);
-        return true;
+        const QString mixture = divelimits::takeMixture(gas, o2Percent / 100.0, hePercent / 100.0);
+        return mixture.isEmpty() || refuse(mixture);
     }
 
     bool readSettings()

@@ -1,6 +1,5 @@
 #include "divemodel/uddffile.h"
 
-#include "common/textfiles.h"
 #include "common/wholenumbers.h"
 #include "divemodel/diveanalysis.h"
 #include "divemodel/dive.h"
@@ -458,7 +457,10 @@ public:
         begin.beginTime = mBeginTime;
         if (const QString error = divelimits::headerError(begin); !error.isEmpty())
             return refuse(error);
-        if (const QString error = divelimits::samplesError(mLines); !error.isEmpty())
+        const auto waypointOf = [this](qsizetype index) {
+            return QCoreApplication::translate("UddfFile", "Waypoint %1").arg(mWaypointOfLine.at(index));
+        };
+        if (const QString error = divelimits::samplesError(mLines, waypointOf); !error.isEmpty())
             return refuse(error);
         // The profile comes back to the surface.
         if (mLines.last().depth != 0.0) {
@@ -505,13 +507,10 @@ private:
             double he = 0.0;
             if (!mixNumber(gas.mId, mix.child("o2"), o2) || !mixNumber(gas.mId, mix.child("he"), he))
                 return false;
-            const QString mixture = divelimits::mixtureError(gas.mId, o2, he);
-            if (!mixture.isEmpty())
+            // An oxygen fraction too low to breathe leaves the gas as it is
+            // (21 % oxygen when none is given).
+            if (const QString mixture = divelimits::takeMixture(gas, o2, he); !mixture.isEmpty())
                 return refuse(mixture);
-            // Whole percentages; an oxygen fraction too low to breathe
-            // leaves the gas as it is (21 % oxygen when none is given).
-            gas.setFractionO2(std::round(o2 * 100.0) / 100.0);
-            gas.setFractionHe(std::round(he * 100.0) / 100.0);
             gas.setLegacyGasClass(gasClassOfId(id));
             mGases.append(gas);
         }
@@ -533,6 +532,7 @@ private:
         for (pugi::xml_node child = samples.first_child(); child; child = child.next_sibling())
             ++children;
         mLines.reserve(children + 2);
+        mWaypointOfLine.reserve(children + 1);
         for (pugi::xml_node waypoint : samples.children("waypoint")) {
             ++mWaypointNumber;
             if (!readWaypoint(WaypointTexts(waypoint)))
@@ -569,8 +569,11 @@ private:
         if (minutes > double(std::numeric_limits<qint16>::max()))
             return refuseOutOfRange(mNodecotimeNumber.name, texts.nodecotime);
 
-        if (!mDiveHadSamples && mLines.isEmpty() && divetime != 0.0)
+        // The sample at 0 s stands for the waypoint it comes before.
+        if (!mDiveHadSamples && mLines.isEmpty() && divetime != 0.0) {
             mLines.emplaceBack();
+            mWaypointOfLine.append(mWaypointNumber);
+        }
         if (texts.divemode)
             mCcr = sameText(texts.divemode, "closedcircuit");
         if (texts.switchmix)
@@ -587,6 +590,7 @@ private:
         line.ndl = nodecotime >= 0.0 ? qint16(minutes) : qint16(0);
         line.ccr = mCcr;
         line.gasIndex = mGasIndex;
+        mWaypointOfLine.append(mWaypointNumber);
         return true;
     }
 
@@ -675,6 +679,7 @@ private:
     WaypointNumber mNodecotimeNumber{"nodecotime", kAnyMagnitude};
 
     int mWaypointNumber = 0; // from 1, in document order
+    QList<int> mWaypointOfLine; // the waypoint number of each sample read
     QString mError;
 };
 
@@ -694,8 +699,7 @@ bool UddfFile::write(const QString& path, Dive& dive)
     appendProfile(uddf, dive, gasIds);
     ByteWriter writer;
     document.save(writer, "  ", pugi::format_indent, pugi::encoding_auto);
-    // The earlier file stays whole until the document is complete.
-    return writeFileAtomically(path, writer.bytes());
+    return writeWholeFile(path, writer.bytes());
 }
 
 bool UddfFile::read(const QString& path, Dive& dive)

@@ -98,12 +98,17 @@ bool DevicePicture::holds(const QTransform& device, const QRectF& bounds, int lo
     return !mImage.isNull() && device == mDevice && bounds == mBounds && look == mLook && hints == mHints;
 }
 
+QRect DevicePicture::deviceArea(const QTransform& device, const QRectF& bounds)
+{
+    return device.mapRect(bounds.adjusted(-kPenReach, -kPenReach, kPenReach, kPenReach))
+        .toAlignedRect()
+        .adjusted(-kRoundingMargin, -kRoundingMargin, kRoundingMargin, kRoundingMargin);
+}
+
 bool DevicePicture::render(const QTransform& device, const QRectF& bounds, int look, QPainter::RenderHints hints,
                            const Drawing& draw)
 {
-    const QRect area = device.mapRect(bounds.adjusted(-kPenReach, -kPenReach, kPenReach, kPenReach))
-                           .toAlignedRect()
-                           .adjusted(-kRoundingMargin, -kRoundingMargin, kRoundingMargin, kRoundingMargin);
+    const QRect area = deviceArea(device, bounds);
     drop();
     const qsizetype bytes = qsizetype(area.width()) * area.height() * 4;
     if (sKeptBytes + bytes > kBudgetBytes)

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
+#include <QRect>
 #include <QRectF>
 #include <QTransform>
 
@@ -29,6 +30,9 @@ public:
     // `draw` paints in item coordinates within `bounds`, a thin pen reaching
     // at most a unit beyond; `look` tells apart the drawings that `draw` can make.
     void paint(QPainter& painter, const QRectF& bounds, int look, const Drawing& draw);
+
+    // The device pixels that such a drawing may touch through `device`.
+    static QRect deviceArea(const QTransform& device, const QRectF& bounds);
 
 private:
     bool holds(const QTransform& device, const QRectF& bounds, int look, QPainter::RenderHints hints) const;

@@ -1,5 +1,6 @@
 #include "graphics/divepoint.h"
 
+#include "graphics/divepointlayer.h"
 #include "graphics/diveprofileitem.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -29,10 +30,16 @@ DivePoint::DivePoint(QGraphicsItem* parent, QPointF pos, const DiveLineInfo& inf
 {
     setPos(pos);
     setReadOnly(readOnly);
+    if (DiveProfileItem* profile = profileOf(this)) {
+        mLayer = &profile->pointLayer();
+        mLayer->pointAdded(this);
+    }
 }
 
 DivePoint::~DivePoint()
 {
+    if (mLayer)
+        mLayer->pointRemoved(this);
     if (currentPoint == this)
         currentPoint = nullptr;
 }
@@ -46,8 +53,22 @@ void DivePoint::setReadOnly(bool readOnly)
 {
     if (readOnly)
         setSelected(false);
-    setFlags(readOnly ? GraphicsItemFlags() : ItemIsMovable | ItemSendsGeometryChanges | ItemIsSelectable);
+    // The profile's point layer draws the point.
+    const GraphicsItemFlags drawn = ItemHasNoContents;
+    setFlags(readOnly ? drawn : drawn | ItemIsMovable | ItemSendsGeometryChanges | ItemIsSelectable);
     setAcceptHoverEvents(!readOnly);
+}
+
+void DivePoint::moveUnconstrained(const QPointF& pos)
+{
+    const bool notifies = flags().testFlag(ItemSendsGeometryChanges);
+    if (mLayer)
+        mLayer->pointChanging(*this);
+    setFlag(ItemSendsGeometryChanges, false);
+    setPos(pos);
+    setFlag(ItemSendsGeometryChanges, notifies);
+    if (mLayer)
+        mLayer->pointChanging(*this);
 }
 
 QRectF DivePoint::boundingRect() const
@@ -99,6 +120,11 @@ void DivePoint::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 
 QVariant DivePoint::itemChange(GraphicsItemChange change, const QVariant& value)
 {
+    // Its pixels where it was and where it is now.
+    if (mLayer
+        && (change == ItemPositionChange || change == ItemPositionHasChanged || change == ItemSelectedHasChanged
+            || change == ItemVisibleHasChanged))
+        mLayer->pointChanging(*this);
     if (change != ItemPositionChange || !scene() || !mConstrain)
         return QGraphicsItem::itemChange(change, value);
     const QPointF allowed = mConstrain(mLineInfo, value.toPointF());

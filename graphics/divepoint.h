@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class DivePointLayer;
 class QMenu;
 
 // The sample a dive point stands for.
@@ -20,7 +21,8 @@ struct DiveLineInfo
 
 // The round handle of one sample of a planned dive. It knows nothing of dives:
 // a constraint maps each proposed position to the allowed one, and a
-// process-wide hook hears about every release.
+// process-wide hook hears about every release. The point layer of its
+// profile item draws it (paint), in place of the scene.
 class CORDALE_EXPORT DivePoint : public QGraphicsItem
 {
 public:
@@ -35,6 +37,8 @@ public:
 
     // A read-only point is only drawn: it cannot be dragged nor selected.
     void setReadOnly(bool readOnly);
+    // Moves the point where its owner places it, without the constraint.
+    void moveUnconstrained(const QPointF& pos);
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
@@ -60,5 +64,9 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
+    // The layer lets go of the points when it goes first.
+    friend class DivePointLayer;
+
     DevicePicture mPicture;
+    DivePointLayer* mLayer = nullptr; // of the profile item it was made in
 };

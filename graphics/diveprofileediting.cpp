@@ -7,6 +7,7 @@
 #include "common/wholenumbers.h"
 #include "divemodel/diveanalysis.h"
 #include "divemodel/pointlimits.h"
+#include "graphics/divepointlayer.h"
 #include "graphics/profilenumbers.h"
 
 #include <QGraphicsScene>
@@ -46,6 +47,13 @@ void DiveProfileItem::createDivePoints()
         createDivePoint(k, k == 0);
 }
 
+DivePointLayer& DiveProfileItem::pointLayer()
+{
+    if (!mPointLayer)
+        mPointLayer = new DivePointLayer(this);
+    return *mPointLayer;
+}
+
 DivePoint* DiveProfileItem::createDivePoint(int index, bool readOnly)
 {
     const DiveLine& line = mDive->lines.at(index);
@@ -69,10 +77,7 @@ void DiveProfileItem::updateDivePoints()
 
 void DiveProfileItem::placeDivePoint(DivePoint* point, const DiveLine& line)
 {
-    const bool notifies = point->flags().testFlag(ItemSendsGeometryChanges);
-    point->setFlag(ItemSendsGeometryChanges, false);
-    point->setPos(divePointPosition(line));
-    point->setFlag(ItemSendsGeometryChanges, notifies);
+    point->moveUnconstrained(divePointPosition(line));
     point->setToolTip(divePointToolTip(point->mLineInfo.index, line));
 }
 
@@ -180,7 +185,7 @@ void DiveProfileItem::addDivePointAfter(int index)
     const bool last = index + 1 == mDive->lines.size();
     const double nextTime = last ? line.timeSec + kAppendedPointSpan : mDive->lines.at(index + 1).timeSec;
     const double nextDepth = last ? line.depth : mDive->lines.at(index + 1).depth;
-    addDivePoint((line.timeSec + nextTime) / 2, (line.depth + nextDepth) / 2);
+    addDivePoint(pointlimits::halfWayTime(line.timeSec, nextTime), (line.depth + nextDepth) / 2);
 }
 
 bool DiveProfileItem::deleteDivePoint(DivePoint* point)

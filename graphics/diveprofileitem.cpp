@@ -3,6 +3,7 @@
 #include "common/timetexts.h"
 #include "common/wholenumbers.h"
 #include "divemodel/diveanalysis.h"
+#include "graphics/divepointlayer.h"
 #include "graphics/profilenumbers.h"
 #include "graphics/profilepainter.h"
 #include "graphics/profiletitle.h"
@@ -79,14 +80,14 @@ void DiveProfileItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
         return;
     if (mDive && mEditable)
         internalUpdateTitle();
-    if (mTitleText.text() != mTitle || mTitleText.textWidth() != mRect.width()) {
+    if (mTitleText.text() != mTitle.html || mTitleText.textWidth() != mRect.width()) {
         mTitleText.setTextFormat(Qt::RichText);
         // One line: the name is elided to fit it (internalUpdateTitle).
         QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
         option.setWrapMode(QTextOption::NoWrap);
         mTitleText.setTextOption(option);
         mTitleText.setTextWidth(mRect.width());
-        mTitleText.setText(mTitle);
+        mTitleText.setText(mTitle.html);
     }
     if (mDive && mDive->lines.size() >= 2)
         mClipRect = mGraphRect;
@@ -107,6 +108,8 @@ void DiveProfileItem::setDiveProfile(Dive* dive)
 void DiveProfileItem::resize(const QRectF& rect)
 {
     prepareGeometryChange();
+    if (mPointLayer)
+        mPointLayer->profileResizing();
     mRect = rect;
     mGraphRect = QRectF(rect.left() + mMargins.left, rect.top() + mMargins.top,
                         rect.width() - mMargins.left - mMargins.right,
@@ -183,9 +186,7 @@ void DiveProfileItem::internalUpdateTitle()
     mTitleName = mDive->name;
     mTitleFigures = figures;
     mTitleRoom = room;
-    const profiletitle::Fitted title = profiletitle::fitted(mTitleName, mTitleFigures, mTitleRoom);
-    mTitle = title.html;
-    mTitleSize = title.size;
+    mTitle = profiletitle::fitted(mTitleName, mTitleFigures, mTitleRoom);
 }
 
 void DiveProfileItem::showItems(const ShowItemsState& state)

@@ -20,6 +20,8 @@
 #include <functional>
 #include <utility>
 
+class DivePointLayer;
+
 // One change of a planned dive's points that can be undone. A move keeps
 // the sample's time and depth, not the point's place: undoing it after a
 // zoom, a pan or a resize still gives the sample back its values.
@@ -86,6 +88,8 @@ public:
     // The points of a planned dive (edit mode only). The first sample's
     // point is always read-only: nothing moves, selects or precedes it.
     void createDivePoints();
+    // The layer that draws the dive points, made with the first one.
+    DivePointLayer& pointLayer();
     void updateDivePoints();
     // The drag constraint of the point of sample info.index: whole seconds,
     // half metres, within the speed limits, and never before the previous
@@ -170,9 +174,9 @@ public:
     double shownMaxDepth() const { return mShownMaxDepth; }
     double startTime() const { return mStartTime; }
     double endTime() const { return mEndTime; }
-    const QString& title() const { return mTitle; }
-    // The title's line as it is laid out, centred at the item's top.
-    const QSizeF& titleSize() const { return mTitleSize; }
+    const QString& title() const { return mTitle.html; }
+    // The title as it is drawn: its line and its pieces.
+    const profiletitle::Layout& titleLayout() const { return mTitle; }
     const ShowItemsState& shownItems() const { return mShowItems; }
     const QList<Marker>& markers() const { return mMarkers; }
     const QList<PointUndoRecord>& undoList() const { return mUndoList; }
@@ -210,12 +214,11 @@ private:
     double mStartTime = 0;
     double mEndTime = 0;
     Dive* mDive = nullptr;
-    QString mTitle;
+    profiletitle::Layout mTitle;
     // What the title was last fitted from.
     QString mTitleName;
     QList<profiletitle::Figure> mTitleFigures;
     double mTitleRoom = -1;
-    QSizeF mTitleSize;
 
 public:
     int mPlanningTitle = 0;
@@ -229,6 +232,7 @@ private:
     QStaticText mTitleText;
     ProfileIcons mIcons{this};
     ProfileTrace mTrace;
+    DivePointLayer* mPointLayer = nullptr; // a child
 
 public:
     static std::function<void(const QString&)> mLogCallback;

@@ -25,6 +25,21 @@ double depthStep(double shownDepth)
     return step == 0.0 ? 1.0 : step;
 }
 
+double fittingDepthStep(double shownDepth, double pixelsPerMeter, double labelHeight)
+{
+    const double step = depthStep(shownDepth);
+    if (!std::isfinite(pixelsPerMeter) || pixelsPerMeter <= 0.0 || !std::isfinite(labelHeight)
+        || step * pixelsPerMeter >= labelHeight)
+        return step;
+    static constexpr double kRoundSteps[] = {1, 2, 3, 5, 10, 15, 20, 25, 50, 100, 200, 500};
+    for (const double round : kRoundSteps) {
+        if (round > step && round * pixelsPerMeter >= labelHeight)
+            return round;
+    }
+    constexpr double kThousand = 1000.0;
+    return std::max(step, std::ceil(labelHeight / pixelsPerMeter / kThousand) * kThousand);
+}
+
 double timeStep(double span)
 {
     double step = 60.0 * std::round(span / 600.0);

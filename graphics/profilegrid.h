@@ -10,6 +10,11 @@ namespace profilegrid {
 // when that rounds to 0.
 double depthStep(double shownDepth);
 
+// The step of depthStep(shownDepth), or the next round step whose lines lie
+// at least `labelHeight` pixels apart, so that their labels stand apart at
+// `pixelsPerMeter`.
+double fittingDepthStep(double shownDepth, double pixelsPerMeter, double labelHeight);
+
 // Seconds between time lines: whole minutes near a tenth of the window, or
 // whole seconds for windows under five minutes; 1 s when nothing else fits.
 double timeStep(double span);

@@ -43,7 +43,7 @@ QPointF DiveProfileItem::markerTopLeft(const Marker& marker) const
 {
     // Below the title: a diver walking the surface stands under its line.
     const QPointF at = marker.mPos - QPointF(marker.mHotSpot);
-    const double titleBottom = mDive ? profiletitle::kTop + mTitleSize.height() : 0.0;
+    const double titleBottom = mDive ? mTitle.line.bottom() : 0.0;
     return QPointF(at.x(), std::max(at.y(), titleBottom));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -132,33 +133,86 @@ QString gasToolTip(const Dive& dive, int gasIndex)
     }
 }
 
-CurveLabels::CurveLabels(const QRectF& visible)
-    : mVisible(visible)
+LabelBoard::LabelBoard(double rightEdge)
+    : mRightEdge(rightEdge)
 {
 }
 
-void CurveLabels::keep(const QPointF& at, const QString& text, const QColor& colour)
+PlacedText LabelBoard::at(const QFontMetricsF& metrics, const QPointF& at, const QString& text)
 {
-    if (mVisible.contains(at))
-        mLabels.append({at, text, colour});
-    mLastX = at.x();
+    const QRectF box(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(text),
+                     metrics.ascent() + metrics.descent());
+    return {at, box};
+}
+
+PlacedText LabelBoard::beside(const QFontMetricsF& metrics, const QPointF& point, const QPointF& offset,
+                              const QString& text) const
+{
+    const double width = metrics.horizontalAdvance(text);
+    QPointF start = point + offset;
+    if (start.x() + width > mRightEdge)
+        start.setX(point.x() - offset.x() - width);
+    return at(metrics, start, text);
+}
+
+bool LabelBoard::take(const PlacedText& text)
+{
+    const bool free = std::none_of(mBoxes.cbegin(), mBoxes.cend(),
+                                   [&text](const QRectF& box) { return box.intersects(text.box); });
+    if (free)
+        mBoxes.append(text.box);
+    return free;
+}
+
+void LabelBoard::reserve(const PlacedText& text)
+{
+    mBoxes.append(text.box);
+}
+
+CurveLabels::CurveLabels(const QRectF& visible, LabelBoard& board, const QFontMetricsF& metrics)
+    : mVisible(visible)
+    , mBoard(board)
+    , mMetrics(metrics)
+{
+}
+
+namespace {
+
+constexpr double kCurveLabelSpacing = 50.0; // px
+
+} // namespace
+
+bool CurveLabels::mayLabel(const QPointF& point) const
+{
+    return point.x() + kCurveLabelOffset.x() > mLastX + kCurveLabelSpacing;
+}
+
+bool CurveLabels::keep(const QPointF& point, const QString& text, const QColor& colour)
+{
+    if (!mVisible.contains(point)) {
+        mLastX = point.x() + kCurveLabelOffset.x();
+        return true;
+    }
+    const PlacedText placed = mBoard.beside(mMetrics, point, kCurveLabelOffset, text);
+    if (placed.at.x() <= mLastX + kCurveLabelSpacing || !mBoard.take(placed))
+        return false;
+    mLabels.append({placed.at, text, colour});
+    mLastX = placed.at.x();
+    return true;
 }
 
 void CurveLabels::add(const DiveLine& start, const QPointF* temperatureAt, const QPointF* tankAt)
 {
-    constexpr double kSpacing = 50.0; // px
-    if (temperatureAt && temperatureAt->x() > mLastX + kSpacing) {
+    // The cheap tests first: most segments end there, without a text.
+    if (temperatureAt && mayLabel(*temperatureAt)) {
         const double rounded = std::round(start.ambientTemp);
-        if (rounded != mLastTemperature) {
-            keep(*temperatureAt, QStringLiteral("%1°C").arg(rounded), Qt::blue);
+        if (rounded != mLastTemperature && keep(*temperatureAt, QStringLiteral("%1°C").arg(rounded), Qt::blue))
             mLastTemperature = rounded;
-        }
     }
-    if (tankAt && tankAt->x() > mLastX + kSpacing && start.tankPressure != mLastTank) {
-        keep(*tankAt, QStringLiteral("%1b").arg(start.tankPressure),
-             profilestyle::tankColour(profilestyle::tankLevel(start.tankPressure)));
+    if (tankAt && mayLabel(*tankAt) && start.tankPressure != mLastTank
+        && keep(*tankAt, QStringLiteral("%1b").arg(start.tankPressure),
+                profilestyle::tankColour(profilestyle::tankLevel(start.tankPressure))))
         mLastTank = start.tankPressure;
-    }
 }
 
 } // namespace profilemarks

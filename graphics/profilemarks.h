@@ -3,8 +3,10 @@
 #include "divemodel/dive.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QString>
 
 // The alert and gas marks of a profile, as the painting draws their circles
@@ -51,10 +53,43 @@ QList<int> gasChanges(const Dive& dive);
 // The gas's name and its use, " (Diluent)", " (Bailout)" or " (Open Circuit)".
 QString gasToolTip(const Dive& dive, int gasIndex);
 
+// A text written over the profile: where its baseline starts and the box
+// it takes, from its font's ascent above the baseline to its descent below,
+// across its advance.
+struct PlacedText
+{
+    QPointF at;
+    QRectF box;
+};
+
+// The texts written over a profile, so that none lands on another: each is
+// placed against the ones placed before it, the most telling first.
+class LabelBoard
+{
+public:
+    // Labels read left of their point where they would run past `rightEdge`.
+    explicit LabelBoard(double rightEdge);
+
+    // `text` with its baseline starting at `at`.
+    static PlacedText at(const QFontMetricsF& metrics, const QPointF& at, const QString& text);
+    // `text` read from `point`: its baseline starts `offset` away, or as far
+    // to the point's left where it would run past the right edge.
+    PlacedText beside(const QFontMetricsF& metrics, const QPointF& point, const QPointF& offset,
+                      const QString& text) const;
+    // Keeps the text when it lands on none kept before; whether it did.
+    bool take(const PlacedText& text);
+    // Keeps the text wherever it lands: one that must show.
+    void reserve(const PlacedText& text);
+
+private:
+    double mRightEdge;
+    QList<QRectF> mBoxes;
+};
+
 // A label of the temperature or the tank curve.
 struct CurveLabel
 {
-    QPointF at; // the curve's point it labels
+    QPointF at; // where its baseline starts
     QString text;
     QColor colour;
 };
@@ -63,15 +98,17 @@ struct CurveLabel
 inline constexpr QPointF kCurveLabelOffset(5, -5);
 
 // The labels of the temperature and the tank curve, segment by segment. A
-// segment's start gets a label when it lies more than 50 px right of the last
-// label of either curve, so that their labels never crowd, and its value
-// (the temperature rounded to whole degrees, the tank pressure) differs from
-// that curve's last label. Labels that fall outside `visible` are counted but
-// not kept.
+// segment's start gets a label when its value (the temperature rounded to
+// whole degrees, the tank pressure) differs from that curve's last label,
+// and the label, as it reads once placed on the board, starts more than
+// 50 px right of the last label of either curve, so that their labels never
+// crowd, and lands on no text of the board. A label that does not fit waits
+// for a later segment. Labels whose point falls outside `visible` are
+// counted but neither placed nor kept.
 class CurveLabels
 {
 public:
-    explicit CurveLabels(const QRectF& visible);
+    CurveLabels(const QRectF& visible, LabelBoard& board, const QFontMetricsF& metrics);
 
     // The start of a segment: its sample and its points on the curves shown
     // (null for a curve not shown).
@@ -79,11 +116,16 @@ public:
     const QList<CurveLabel>& labels() const { return mLabels; }
 
 private:
-    void keep(const QPointF& at, const QString& text, const QColor& colour);
+    // Whether a label at the point could start far enough from the last one.
+    bool mayLabel(const QPointF& point) const;
+    // Whether the label was kept (or counted, out of sight).
+    bool keep(const QPointF& point, const QString& text, const QColor& colour);
 
     QRectF mVisible;
+    LabelBoard& mBoard;
+    QFontMetricsF mMetrics;
     QList<CurveLabel> mLabels;
-    double mLastX = -9999;
+    double mLastX = -9999; // where the last label starts
     double mLastTemperature = -100;
     double mLastTank = -1;
 };

@@ -1,12 +1,10 @@
 #include "graphics/profilepainter.h"
 
-#include "common/depthtext.h"
 #include "common/timetexts.h"
 #include "common/wholenumbers.h"
 #include "graphics/diveprofileitem.h"
 #include "graphics/profilegrid.h"
 #include "graphics/profilemarks.h"
-#include "graphics/profilenumbers.h"
 #include "graphics/profiletitle.h"
 
 #include <QCoreApplication>
@@ -27,12 +25,6 @@ namespace {
 constexpr double kMarkDiameter = 6.0;
 constexpr double kYoyoDiameter = 8.0;
 constexpr double kAxisOverhang = 10.0;
-constexpr double kSpeedAtStop = 0.01;  // m/min; slower is a stop
-constexpr double kSameDepth = 0.01;    // m
-constexpr double kCeilingCheckDuration = 30.0; // s a segment must last to count as a ceiling violation
-constexpr double kDotSize = 4.0;
-// Wide pens reach this far beyond the point they are drawn at.
-constexpr double kPenReach = 2.0;
 // Icons and labels reach this far from their anchor.
 constexpr double kMarkReach = 200.0;
 // What the trace keeps reaches this far beyond what the device shows, so
@@ -41,17 +33,8 @@ constexpr double kCutMargin = 16.0;
 // Pixels around what a pass paints that its drawing may still touch
 // (antialiasing, rounding).
 constexpr double kExposedMargin = 2.0;
-constexpr int kFirstFamily = 1;
-constexpr int kPlanFormat = 3;
-// Layers of the marked pixels besides the icons' own (keyed by their image).
-constexpr quintptr kAlertCircleLayer = 1;
-constexpr quintptr kGasCircleLayer = 2;
 // The widest grid label, in digits: hours, minutes and seconds.
 constexpr int kWidestGridLabel = 12;
-
-const QPointF kAlertOffset(5, 5);
-const QPointF kStopLabelOffset(8, 0);
-const QPointF kTankIconOffset(-24, -12);
 
 // A pixel position of a finite coordinate, held well within int.
 int pixel(double v)
@@ -75,13 +58,6 @@ QRectF boundsOf(const QLineF& line, double reach)
     return QRectF(line.p1(), line.p2()).normalized().adjusted(-reach, -reach, reach, reach);
 }
 
-// "12m 01:30": the depth of a stop and how long it lasted.
-QString stopLabel(const DiveLine& line, const DiveLine& previous)
-{
-    return QStringLiteral("%1m %2").arg(planDepthText(line.depth),
-                                         formatTimeSecondes(nearestSeconds(line.timeSec - previous.timeSec)));
-}
-
 QString invalidReasonText(int reason)
 {
     switch (reason) {
@@ -99,11 +75,6 @@ QString invalidReasonText(int reason)
     }
 }
 
-Level speedLevelOf(const DiveLine& line)
-{
-    return profilestyle::speedLevel(line.speed, DiveProfileItem::vascSpeedLimit, DiveProfileItem::vdscSpeedLimit);
-}
-
 // The device's rectangle in item coordinates: nothing outside it can be
 // seen. A widget paints through its window's backing store, whose offset the
 // device transform holds but the widget's size does not: the painter's own
@@ -117,39 +88,6 @@ QRectF deviceRectOf(const QPainter& painter)
     const QTransform toItem = painter.combinedTransform().inverted(&invertible);
     const QRectF rect = toItem.mapRect(QRectF(0, 0, device->width(), device->height()));
     return invertible ? rect : QRectF();
-}
-
-PixelColumns pixelColumnsOf(const QPainter& painter, const QRectF& area)
-{
-    const QTransform& device = painter.deviceTransform();
-    const double scale = std::hypot(device.m11(), device.m12());
-    return PixelColumns(scale > 0 ? 1.0 / scale : 1.0, area.left() - kPenReach, area.right() + kPenReach);
-}
-
-// The polyline cut to the area, as the pieces the painting draws.
-QList<PolylinePiece> cutPolyline(const QPolygonF& polyline, const QRectF& area)
-{
-    return profileclip::clippedPolyline(polyline, area);
-}
-
-QList<QLineF> cutLines(const QList<QLineF>& lines, const QRectF& area)
-{
-    QList<QLineF> kept;
-    kept.reserve(lines.size());
-    for (const QLineF& line : lines) {
-        if (const std::optional<QLineF> cut = profileclip::clippedLine(line, area))
-            kept.append(*cut);
-    }
-    return kept;
-}
-
-QList<profileclip::LinesByLeft> cutLevelLines(const QList<QList<QLineF>>& levels, const QRectF& area)
-{
-    QList<profileclip::LinesByLeft> kept;
-    kept.reserve(levels.size());
-    for (const QList<QLineF>& lines : levels)
-        kept.append(profileclip::LinesByLeft(cutLines(lines, area)));
-    return kept;
 }
 
 } // namespace
@@ -243,246 +181,6 @@ ProfileTrace::Key ProfilePainter::traceKey() const
     return key;
 }
 
-// --- The trace: one walk over the dive ---
-
-void ProfilePainter::trace()
-{
-    traceSamples();
-    traceYoyoMarks();
-    traceDecoAscent();
-    traceCeilingTracking();
-    traceCeiling();
-    traceStopLines();
-}
-
-bool ProfilePainter::isWorthMarking(const QPointF& at) const
-{
-    return mMarkArea.contains(at);
-}
-
-// A label reads right of its point, or left of it where it would run past
-// the graph's right edge: a planned dive's last stop ends there, and a
-// curve's last change may lie just before it.
-QPointF ProfilePainter::labelPlace(const QPointF& point, const QPointF& offset, const QString& text) const
-{
-    const double width = mPainter.fontMetrics().horizontalAdvance(text);
-    QPointF at = point + offset;
-    if (at.x() + width > mItem.clipRect().right())
-        at.setX(point.x() - offset.x() - width);
-    return at;
-}
-
-ProfileTrace::Label ProfilePainter::labelBesideStop(const QPointF& stop, QString text) const
-{
-    const QPointF at = labelPlace(stop, kStopLabelOffset, text);
-    return {at, std::move(text)};
-}
-
-void ProfilePainter::traceSamples()
-{
-    const ShowItemsState& shown = mItem.shownItems();
-    const QList<DiveLine>& lines = mDive->lines;
-    const bool withTank = shown.tankPressure && lines.last().tankPressure != 0;
-    const bool withDots = shown.points && !mItem.mEditable;
-    const bool quelmAlerts = shown.alerts && mDive->computerModel == kFirstFamily;
-    const bool pelavixAlerts = shown.alerts && !quelmAlerts;
-    const PixelColumns columns = pixelColumnsOf(mPainter, mCutArea);
-
-    // The depth curve is stroked over the filled profile's edge.
-    AreaReducer outline(columns, true);
-    SegmentReducer depthCurve(columns, profilestyle::kLevelCount);
-    OutlineReducer temperatureCurve(columns);
-    SegmentReducer tankCurve(columns, profilestyle::kLevelCount);
-    DotReducer dots(columns, mCutArea.top() - kDotSize, mCutArea.bottom() + kDotSize, kDotSize);
-    profilemarks::PelavixAlertScan alertScan;
-    profilemarks::CurveLabels labels(mMarkArea);
-    QList<profilemarks::AlertMark> alerts;
-    PixelSet marked;
-    bool quelmMaxDepthShown = false;
-    int maxDepthSample = -1;
-
-    const ProfileMapping map = mMap; // local copies stay in registers across the calls below
-    const double ascentLimit = DiveProfileItem::vascSpeedLimit;
-    const double descentLimit = DiveProfileItem::vdscSpeedLimit;
-    QPointF previousPoint;
-    QPointF previousTemperature;
-    QPointF previousTank;
-    for (int i = 0; i < lines.size(); ++i) {
-        const DiveLine& line = lines[i];
-        const QPointF point = map.point(line.timeSec, line.depth);
-        const QPointF temperature(point.x(), map.temperatureY(line.ambientTemp));
-        const QPointF tank(point.x(), map.tankY(line.tankPressure));
-        const qint64 column = columns.columnOf(point.x());
-        outline.add(point, column);
-        if (withDots)
-            dots.add(point, column);
-        if (i == 0) {
-            depthCurve.add(point, column, Level::Normal);
-        } else {
-            const DiveLine& previous = lines[i - 1];
-            depthCurve.add(point, column, profilestyle::speedLevel(line.speed, ascentLimit, descentLimit));
-            if (line.isMaxDepth) {
-                maxDepthSample = i;
-                mTrace.maxDepthAt = point;
-            }
-            if (quelmAlerts)
-                collectQuelmMarks(i, line, previous, point, previousPoint, marked, quelmMaxDepthShown);
-            if (pelavixAlerts) {
-                alerts.clear();
-                alertScan.scan(i, line, alerts);
-                const QPointF circle = point + kAlertOffset;
-                if (!alerts.isEmpty() && isWorthMarking(circle) && marked.insert(circle, kAlertCircleLayer))
-                    mTrace.alertCircles.append(circle);
-            }
-            if (shown.gases && profilemarks::isGasChange(line, previous) && isWorthMarking(previousPoint)
-                && marked.insert(previousPoint, kGasCircleLayer))
-                mTrace.gasCircles.append(previousPoint);
-            labels.add(previous, shown.temperature ? &previousTemperature : nullptr,
-                       withTank ? &previousTank : nullptr);
-        }
-        if (shown.temperature)
-            temperatureCurve.add(temperature, column);
-        if (withTank)
-            tankCurve.add(tank, column, i == 0 ? Level::Normal : profilestyle::tankLevel(lines[i - 1].tankPressure));
-        previousPoint = point;
-        previousTemperature = temperature;
-        previousTank = tank;
-    }
-    // The depth curve ends at the last sample and the deco ascent starts at
-    // its first line: nothing strokes the step between them.
-    bool firstDecoLine = true;
-    for (const DiveLine& line : mDive->decoLines) {
-        const QPointF point = map.point(line.timeSec, line.depth);
-        outline.add(point, !firstDecoLine);
-        firstDecoLine = false;
-        if (withDots)
-            dots.add(point);
-    }
-    mTrace.outline = profileclip::clippedPolygon(outline.take(), mCutArea);
-    mTrace.depthLines = cutLevelLines(depthCurve.take(), mCutArea);
-    mTrace.temperatureLine = cutPolyline(temperatureCurve.take(), mCutArea);
-    mTrace.tankLines = cutLevelLines(tankCurve.take(), mCutArea);
-    mTrace.dots = profileclip::LinesByLeft(dots.take());
-    mTrace.curveLabels = labels.labels();
-    for (profilemarks::CurveLabel& label : mTrace.curveLabels)
-        label.at = labelPlace(label.at, profilemarks::kCurveLabelOffset, label.text);
-    if (maxDepthSample >= 0) {
-        if (isWorthMarking(*mTrace.maxDepthAt))
-            mTrace.maxDepthText = QStringLiteral("%1m").arg(QString::number(lines[maxDepthSample].depth));
-        else
-            mTrace.maxDepthAt.reset();
-    }
-}
-
-void ProfilePainter::collectQuelmMarks(int i, const DiveLine& line, const DiveLine& previous, const QPointF& point,
-                                       const QPointF& previousPoint, PixelSet& marked, bool& maxDepthShown)
-{
-    // Stacked alerts step down and right from the sample.
-    QPointF at = point;
-    const auto mark = [&](const QImage& image) {
-        const QPointF circle = at;
-        at += kAlertOffset;
-        if (isWorthMarking(circle) && marked.insert(circle, quintptr(&image)))
-            mTrace.quelmMarks.append({true, circle, speedLevelOf(line), at, &image});
-    };
-    if (line.flagQuelm(QuelmAlertType::RR))
-        mark(Marker::mMarkAlertRR);
-    // In a log dive one icon per run of flagged samples; a plan shows every one.
-    const bool isPlan = mDive->format == kPlanFormat;
-    const bool maxDepth = line.flagQuelm(QuelmAlertType::Pmax) != 0;
-    if (!isPlan && !maxDepth)
-        maxDepthShown = false;
-    if (maxDepth && (isPlan || !maxDepthShown)) {
-        mark(Marker::mMarkAlertPmax);
-        maxDepthShown = true;
-    }
-    const double ceiling = previous.decoCeiling;
-    const bool aboveCeiling = previous.depth < ceiling && ceiling > 0
-        && line.timeSec - previous.timeSec >= kCeilingCheckDuration && line.depth < ceiling;
-    if (aboveCeiling || line.flagQuelm(QuelmAlertType::RA) == 3)
-        mark(Marker::mMarkAlertCeil);
-    if (i == mDive->dtrStartIndex && isWorthMarking(previousPoint))
-        mTrace.quelmMarks.append({false, QPointF(), Level::Normal, previousPoint, &Marker::mMarkDTR});
-}
-
-void ProfilePainter::traceYoyoMarks()
-{
-    int k = 0;
-    for (const CeilPoint& mark : mDive->yoyoMarks) {
-        ++k;
-        const QPointF at = mMap.point(mark.time, mark.depth);
-        if (isWorthMarking(at))
-            mTrace.yoyoMarks.append({at, mark.value, k});
-    }
-}
-
-void ProfilePainter::traceDecoAscent()
-{
-    const QList<DiveLine>& deco = mDive->decoLines;
-    const PixelColumns columns = pixelColumnsOf(mPainter, mCutArea);
-    OutlineReducer path(columns);
-    int runningGas = mDive->lines.last().gasIndex;
-    for (qsizetype j = 0; j < deco.size(); ++j) {
-        const QPointF at = mMap.point(deco[j].timeSec, deco[j].depth);
-        path.add(at);
-        if (deco[j].gasIndex >= 0 && deco[j].gasIndex != runningGas) {
-            if (isWorthMarking(at))
-                mTrace.decoTanks.append(at + kTankIconOffset);
-            runningGas = deco[j].gasIndex;
-        }
-        if (j > 0 && std::abs(deco[j].speed) < kSpeedAtStop) {
-            mTrace.decoStopLabelled = true;
-            if (isWorthMarking(at))
-                mTrace.decoLabels.append(labelBesideStop(at, stopLabel(deco[j], deco[j - 1])));
-        }
-    }
-    mTrace.decoPath = cutPolyline(path.take(), mCutArea);
-}
-
-void ProfilePainter::traceCeilingTracking()
-{
-    OutlineReducer path(pixelColumnsOf(mPainter, mCutArea));
-    for (const DiveLine& line : mDive->ceilTrackingLines)
-        path.add(mMap.point(line.timeSec, line.depth));
-    mTrace.ceilingTracking = cutPolyline(path.take(), mCutArea);
-}
-
-void ProfilePainter::traceCeiling()
-{
-    const QList<CeilPoint>& ceiling = mDive->ceilingPoints;
-    if (!mItem.shownItems().deco || ceiling.isEmpty())
-        return;
-    const double top = mItem.graphRect().top();
-    const QPointF first = mMap.point(ceiling.first().time, ceiling.first().depth);
-    const QPointF last = mMap.point(ceiling.last().time, ceiling.last().depth);
-    AreaReducer outline(pixelColumnsOf(mPainter, mCutArea), false);
-    outline.add(QPointF(first.x(), top));
-    for (const CeilPoint& point : ceiling)
-        outline.add(mMap.point(point.time, point.depth));
-    outline.add(QPointF(last.x(), top));
-    mTrace.ceiling = profileclip::clippedPolygon(outline.take(), mCutArea);
-    mTrace.ceilingEnd = last;
-}
-
-void ProfilePainter::traceStopLines()
-{
-    const QList<DiveLine>& stops = mDive->stopLines;
-    if (!mItem.shownItems().deco || stops.isEmpty())
-        return;
-    // The dashes follow the whole path, cut to what can be seen: however
-    // long the path, the dash pattern is walked only there.
-    QPolygonF points;
-    points.reserve(stops.size());
-    for (const DiveLine& line : stops)
-        points.append(mMap.point(line.timeSec, line.depth));
-    mTrace.stopPath = cutPolyline(points, mCutArea);
-    for (qsizetype j = 1; j < stops.size(); ++j) {
-        if (stops[j].depth >= kSameDepth && std::abs(stops[j].depth - stops[j - 1].depth) <= kSameDepth
-            && isWorthMarking(points[j]))
-            mTrace.stopLabels.append(labelBesideStop(points[j], stopLabel(stops[j], stops[j - 1])));
-    }
-}
-
 // --- Drawing what reaches the exposed rectangle ---
 
 bool ProfilePainter::reaches(const QRectF& bounds) const
@@ -530,7 +228,10 @@ void ProfilePainter::measureDigit()
 void ProfilePainter::drawDepthGrid()
 {
     const QRectF& graph = mItem.graphRect();
-    const double step = profilegrid::depthStep(mItem.shownMaxDepth());
+    // The labels stand apart by a line of text at least, and a pixel that
+    // their whole-pixel places may take.
+    const double labelHeight = QFontMetricsF(mPainter.font(), mPainter.device()).height() + 1;
+    const double step = profilegrid::fittingDepthStep(mItem.shownMaxDepth(), mItem.pixelsPerMeter(), labelHeight);
     const double stepPixels = step * mItem.pixelsPerMeter();
     // The rows whose line or label can reach the exposed rectangle.
     const profilegrid::GridLines rows =
@@ -739,11 +440,11 @@ void ProfilePainter::drawCurveLabels()
 
 void ProfilePainter::drawMaxDepth()
 {
-    if (!mItem.shownItems().maxDepth || !mTrace.maxDepthAt)
+    if (!mTrace.maxDepth)
         return;
     mPainter.setPen(pen(Qt::darkRed, 2));
-    drawCircle(*mTrace.maxDepthAt, kMarkDiameter);
-    drawText(*mTrace.maxDepthAt - QPointF(0, 10), mTrace.maxDepthText);
+    drawCircle(mTrace.maxDepth->at, kMarkDiameter);
+    drawText(mTrace.maxDepth->label.at, mTrace.maxDepth->label.text);
 }
 
 void ProfilePainter::drawPoints()
@@ -757,13 +458,14 @@ void ProfilePainter::drawPoints()
 void ProfilePainter::drawYoyoMarks()
 {
     mPainter.save();
-    mPainter.setFont(arial(9, QFont::Bold));
+    mPainter.setFont(yoyoFont());
     for (const ProfileTrace::YoyoMark& mark : mTrace.yoyoMarks) {
         const QColor colour = profilestyle::yoyoColour(mark.level);
         mPainter.setPen(QPen(colour));
         mPainter.setBrush(colour);
         drawCircle(mark.at, kYoyoDiameter);
-        drawText(mark.at + QPointF(6, 4), QStringLiteral("Y%1").arg(mark.number));
+        if (mark.number)
+            drawText(mark.number->at, mark.number->text);
     }
     mPainter.restore();
 }
@@ -795,10 +497,9 @@ void ProfilePainter::drawCeiling()
     mPainter.setBrush(QColor(240, 155, 90, 128));
     if (reaches(mTrace.ceiling.boundingRect()))
         mPainter.drawPolygon(mTrace.ceiling);
-    if (mDive->decoNotTerminated && isWorthMarking(mTrace.ceilingEnd)) {
-        const QString text = QCoreApplication::translate("DiveProfileItem", "Deco not terminated");
+    if (const std::optional<ProfileTrace::Label>& warning = mTrace.decoNotTerminated) {
         mPainter.setPen(QPen(Qt::red));
-        drawText(mTrace.ceilingEnd + QPointF(-mDigitWidth * text.size(), mDigitHeight), text);
+        drawText(warning->at, warning->text);
     }
 }
 
@@ -845,7 +546,7 @@ void ProfilePainter::drawMarkers()
 
 void ProfilePainter::drawEffortIcon()
 {
-    const QRect at = profiletitle::effortIconRect(mItem.boundingRect().width(), mDive ? mItem.titleSize() : QSizeF());
+    const QRect at = profiletitle::effortIconRect(mDive ? mItem.titleLayout().line : QRectF());
     if (mItem.mEffortMode && reaches(at))
         DiveProfileItem::effortIcon.paint(&mPainter, at, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
 }

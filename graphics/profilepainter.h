@@ -8,6 +8,8 @@
 #include "graphics/showitemsstate.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QPolygonF>
@@ -52,7 +54,13 @@ struct ProfileTrace
     {
         QPointF at;
         int level = 0;
-        int number = 1;
+        std::optional<Label> number; // none where it would land on a label
+    };
+
+    struct MaxDepthMark
+    {
+        QPointF at;
+        Label label;
     };
 
     // Everything the trace was made from that a paint can tell has changed.
@@ -102,8 +110,7 @@ struct ProfileTrace
     QList<profileclip::PolylinePiece> temperatureLine;
     QList<profileclip::LinesByLeft> tankLines; // by tank level
     QList<profilemarks::CurveLabel> curveLabels;
-    std::optional<QPointF> maxDepthAt;
-    QString maxDepthText;
+    std::optional<MaxDepthMark> maxDepth;
     profileclip::LinesByLeft dots;
     QList<YoyoMark> yoyoMarks;
     QList<profileclip::PolylinePiece> decoPath;
@@ -112,7 +119,7 @@ struct ProfileTrace
     bool decoStopLabelled = false; // the ascent has stops, labelled or out of sight
     QList<profileclip::PolylinePiece> ceilingTracking;
     QPolygonF ceiling;
-    QPointF ceilingEnd;
+    std::optional<Label> decoNotTerminated;
     QList<profileclip::PolylinePiece> stopPath;
     QList<Label> stopLabels;
 };
@@ -126,9 +133,9 @@ struct ProfileTrace
 // The samples are walked once per trace (see ProfileTrace), feeding the
 // curves (reduced to what the pixels show) and collecting the marks and
 // labels; marks that would land on a pixel already marked the same way, or
-// far outside the graph, are left out. Each pass draws only what reaches the
-// exposed rectangle, and every loop of it is bounded by that rectangle or by
-// the trace, whatever the dive and the scene.
+// far outside the graph, are left out, and no label lands on another. Each
+// pass draws only what reaches the exposed rectangle, and every loop of it is
+// bounded by that rectangle or by the trace, whatever the dive and the scene.
 class ProfilePainter
 {
 public:
@@ -139,17 +146,32 @@ public:
     void paint();
 
 private:
+    // Wide pens reach this far beyond the point they are drawn at.
+    static constexpr double kPenReach = 2.0;
+    static constexpr double kDotSize = 4.0;
+    static QFont yoyoFont() { return profilestyle::arial(9, QFont::Bold); }
+
     ProfileTrace::Key traceKey() const;
-    void trace();
-    void traceSamples();
     void updateFillTexture();
+
+    // The trace (profiletracing.cpp).
+    void trace();
+    void traceSamples(profilemarks::LabelBoard& labels);
     void collectQuelmMarks(int i, const DiveLine& line, const DiveLine& previous, const QPointF& point,
                            const QPointF& previousPoint, PixelSet& marked, bool& maxDepthShown);
-    void traceYoyoMarks();
-    void traceDecoAscent();
+    void traceMaxDepth(profilemarks::LabelBoard& labels);
+    void traceYoyoMarks(profilemarks::LabelBoard& labels);
+    void traceDecoAscent(profilemarks::LabelBoard& labels);
     void traceCeilingTracking();
-    void traceCeiling();
-    void traceStopLines();
+    void traceCeiling(profilemarks::LabelBoard& labels);
+    void traceStopLines(profilemarks::LabelBoard& labels);
+    bool isWorthMarking(const QPointF& at) const;
+    // The pixel columns of the device over what the trace keeps.
+    PixelColumns pixelColumns() const;
+    // The labels' font on the device: the one the painter holds when they are drawn.
+    QFontMetricsF labelMetrics() const;
+    void labelStop(profilemarks::LabelBoard& labels, const QPointF& stop, const QString& text,
+                   QList<ProfileTrace::Label>& kept) const;
 
     void drawTitle();
     void drawAxes();
@@ -185,9 +207,6 @@ private:
     void drawPolyline(const QList<profileclip::PolylinePiece>& pieces, double reach);
     void drawText(const QPointF& at, const QString& text);
     void drawImage(const QPointF& at, const QImage& image);
-    bool isWorthMarking(const QPointF& at) const;
-    QPointF labelPlace(const QPointF& point, const QPointF& offset, const QString& text) const;
-    ProfileTrace::Label labelBesideStop(const QPointF& stop, QString text) const;
 
     const DiveProfileItem& mItem;
     QPainter& mPainter;

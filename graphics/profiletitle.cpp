@@ -3,75 +3,177 @@
 #include "graphics/profilestyle.h"
 
 #include <QFontMetricsF>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace profiletitle {
 
 namespace {
 
-constexpr int kFontSize = 12;
+constexpr double kFontSize = 12; // pt
+// Below this size the grey labels give way, so that the figures stay legible.
+constexpr double kSmallestLabelledSize = 8;
+constexpr double kSmallestSize = 1;
+constexpr double kSizeStep = 0.5;
 const QRect kEffortIcon(5, 5, 32, 32);
 // Pixels between the effort icon and the title.
 constexpr double kIconGap = 3.0;
 // Tries at shortening the name further where the rich text's layout is
 // wider than the font metrics said.
 constexpr int kElisionTries = 8;
+const QString kShortestName = QStringLiteral("\u2026");
 
-QString piece(QLatin1String label, const QString& value)
+// How the title is set: the size of its text, and whether the grey labels
+// name the figures or a plain dash parts them.
+struct Style
 {
-    return QStringLiteral("<span style=\" font-size:12pt; color:#5a5a5a;\">") + label
-        + QStringLiteral("</span><span style=\" font-size:12pt; font-weight:700;\">") + value
-        + QStringLiteral("</span>");
-}
+    double pointSize = kFontSize;
+    bool labelled = true;
+};
 
 // The name goes in as plain text: whatever it holds shows as typed.
-QString html(const QString& name, const QList<Figure>& figures)
+QString html(const QString& name, const QList<Figure>& figures, const Style& style)
 {
-    QString text = QStringLiteral("<html><head/><body><p>") + piece(QLatin1String("Plongee : "), name.toHtmlEscaped());
+    const QString size = QString::number(style.pointSize);
+    const auto grey = [&size](QLatin1String text) {
+        return QStringLiteral("<span style=\" font-size:%1pt; color:#5a5a5a;\">%2</span>").arg(size, text);
+    };
+    const auto bold = [&size](const QString& text) {
+        return QStringLiteral("<span style=\" font-size:%1pt; font-weight:700;\">%2</span>").arg(size, text.toHtmlEscaped());
+    };
+    QString text = QStringLiteral("<html><head/><body><p>");
+    if (style.labelled)
+        text += grey(QLatin1String("Plongee : "));
+    text += bold(name);
     for (const Figure& figure : figures)
-        text += piece(QLatin1String(figure.label), figure.value.toHtmlEscaped());
+        text += grey(style.labelled ? QLatin1String(figure.label) : QLatin1String(" - ")) + bold(figure.value);
     return text + QStringLiteral("</p></body></html>");
 }
 
-// The line as the paint's static text lays it out: the painter's font, no margin.
-Fitted laidOut(const QString& text)
+// The title as the paint's static text lays it out: the painter's font, no
+// margin, one line centred in the item's width.
+class TitleDocument
 {
-    QTextDocument document;
-    document.setDefaultFont(profilestyle::arial(kFontSize));
-    document.setDocumentMargin(0);
-    document.setHtml(text);
-    return {text, QSizeF(document.idealWidth(), document.size().height())};
+public:
+    TitleDocument(const QString& html, double itemWidth)
+    {
+        mDocument.setDefaultFont(profilestyle::arial(kFontSize));
+        mDocument.setDocumentMargin(0);
+        QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+        option.setWrapMode(QTextOption::NoWrap);
+        mDocument.setDefaultTextOption(option);
+        mDocument.setHtml(html);
+        mDocument.setTextWidth(itemWidth);
+        // Lays the line out now: its pieces are read from the layout.
+        mDocument.size();
+    }
+
+    double lineWidth() const { return mDocument.idealWidth(); }
+
+    Layout layout(const QString& html) const
+    {
+        Layout laidOut{html, QRectF(), {}, {}};
+        const QTextBlock block = mDocument.begin();
+        const QTextLayout* layout = block.layout();
+        if (!layout || layout->lineCount() == 0)
+            return laidOut;
+        const QTextLine line = layout->lineAt(0);
+        const QPointF origin = QPointF(0, kTop) + layout->position();
+        laidOut.line = QRectF(line.cursorToX(0), line.y(), line.naturalTextWidth(), line.height())
+                           .translated(origin);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = fragment.position() - block.position();
+            const double left = line.cursorToX(start);
+            const double right = line.cursorToX(start + fragment.length());
+            const Piece piece{fragment.text(), QRectF(left, line.y(), right - left, line.height()).translated(origin)};
+            if (fragment.charFormat().fontWeight() >= QFont::Bold)
+                laidOut.values.append(piece);
+            else
+                laidOut.labels.append(piece);
+        }
+        return laidOut;
+    }
+
+private:
+    QTextDocument mDocument;
+};
+
+double lineWidth(const QString& name, const QList<Figure>& figures, const Style& style, double itemWidth)
+{
+    return TitleDocument(html(name, figures, style), itemWidth).lineWidth();
+}
+
+// The largest size, from the title's own down to `smallest`, at which the
+// figures fit beside the shortest name; none when they fit at none.
+std::optional<double> largestFittingSize(const QList<Figure>& figures, bool labelled, double itemWidth,
+                                         double smallest)
+{
+    const double full = lineWidth(kShortestName, figures, {kFontSize, labelled}, itemWidth);
+    if (full <= itemWidth)
+        return kFontSize;
+    // The line's width goes nearly with the size: start there.
+    double size = std::min(kFontSize - kSizeStep, std::floor(kFontSize * itemWidth / full / kSizeStep) * kSizeStep);
+    for (; size >= smallest; size -= kSizeStep) {
+        if (lineWidth(kShortestName, figures, {size, labelled}, itemWidth) <= itemWidth)
+            return size;
+    }
+    return std::nullopt;
+}
+
+// The figures are never cut: where they do not fit in the title's size, the
+// text gets smaller, down to a size still easy to read; below it the grey
+// labels give way, and the text gets smaller again only where even the
+// figures alone do not fit.
+Style fittingStyle(const QList<Figure>& figures, double itemWidth)
+{
+    if (const std::optional<double> size = largestFittingSize(figures, true, itemWidth, kSmallestLabelledSize))
+        return {*size, true};
+    if (const std::optional<double> size = largestFittingSize(figures, false, itemWidth, kSmallestSize))
+        return {*size, false};
+    return {kSmallestSize, false};
+}
+
+// The name as long as the room the figures leave it allows.
+QString fittingName(const QString& name, const QList<Figure>& figures, const Style& style, double itemWidth)
+{
+    if (lineWidth(name, figures, style, itemWidth) <= itemWidth)
+        return name;
+    QFont font = profilestyle::arial(int(kFontSize), QFont::Bold);
+    font.setPointSizeF(style.pointSize);
+    const QFontMetricsF metrics(font);
+    double nameRoom = itemWidth - lineWidth(QString(), figures, style, itemWidth);
+    QString shown = kShortestName;
+    for (int k = 0; k < kElisionTries; ++k) {
+        shown = metrics.elidedText(name, Qt::ElideRight, std::max(0.0, nameRoom));
+        if (shown.isEmpty())
+            shown = kShortestName;
+        if (shown.size() <= 1 || lineWidth(shown, figures, style, itemWidth) <= itemWidth)
+            break;
+        nameRoom -= metrics.averageCharWidth();
+    }
+    return shown;
 }
 
 } // namespace
 
-Fitted fitted(const QString& name, const QList<Figure>& figures, double room)
+Layout fitted(const QString& name, const QList<Figure>& figures, double itemWidth)
 {
-    Fitted line = laidOut(html(name, figures));
-    if (line.size.width() <= room)
-        return line;
-    const QFontMetricsF metrics(profilestyle::arial(kFontSize, QFont::Bold));
-    double nameRoom = room - laidOut(html(QString(), figures)).size.width();
-    for (int k = 0; k < kElisionTries; ++k) {
-        QString shown = metrics.elidedText(name, Qt::ElideRight, std::max(0.0, nameRoom));
-        if (shown.isEmpty())
-            shown = QStringLiteral("\u2026");
-        line = laidOut(html(shown, figures));
-        if (line.size.width() <= room || shown.size() <= 1)
-            return line;
-        nameRoom -= metrics.averageCharWidth();
-    }
-    return line;
+    const Style style = fittingStyle(figures, itemWidth);
+    const QString text = html(fittingName(name, figures, style, itemWidth), figures, style);
+    return TitleDocument(text, itemWidth).layout(text);
 }
 
-QRect effortIconRect(double itemWidth, const QSizeF& title)
+QRect effortIconRect(const QRectF& titleLine)
 {
-    const double titleLeft = (itemWidth - title.width()) / 2;
-    if (title.isEmpty() || titleLeft >= kEffortIcon.right() + 1 + kIconGap)
+    if (titleLine.isEmpty() || titleLine.left() >= kEffortIcon.right() + 1 + kIconGap)
         return kEffortIcon;
-    return kEffortIcon.translated(0, int(std::ceil(kTop + title.height() + kIconGap)) - kEffortIcon.top());
+    return kEffortIcon.translated(0, int(std::ceil(titleLine.bottom() + kIconGap)) - kEffortIcon.top());
 }
 
 } // namespace profiletitle

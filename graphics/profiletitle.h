@@ -2,7 +2,7 @@
 
 #include <QList>
 #include <QRect>
-#include <QSizeF>
+#include <QRectF>
 #include <QString>
 
 // The one-line title above a profile: the dive's name, then its figures
@@ -21,21 +21,31 @@ struct Figure
     }
 };
 
-struct Fitted
+// A text of the title and where the profile draws it, in item coordinates.
+struct Piece
+{
+    QString text;
+    QRectF rect;
+};
+
+// The title as it is drawn in an item: one line, centred at the item's top.
+struct Layout
 {
     QString html;
-    QSizeF size; // of the line as it is laid out
+    QRectF line;         // in item coordinates
+    QList<Piece> values; // the name as shown, then each figure's value
+    QList<Piece> labels; // the grey texts between them
 };
 
 // Where the title is drawn, centred in the item's width.
 inline constexpr double kTop = 2.0;
 
-// The title on one line within `room` pixels: the name is elided as far as
-// that needs, never the figures.
-Fitted fitted(const QString& name, const QList<Figure>& figures, double room);
+// The title on one line within the item's width: the name is elided as far
+// as that needs, never the figures.
+Layout fitted(const QString& name, const QList<Figure>& figures, double itemWidth);
 
 // Where the effort icon goes: at the top left, or just below the title where
-// the centred title line would run under it.
-QRect effortIconRect(double itemWidth, const QSizeF& title);
+// the title's line would run under it.
+QRect effortIconRect(const QRectF& titleLine);
 
 } // namespace profiletitle

@@ -4,11 +4,14 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace {
 
-constexpr double kStepSeconds = 2.0;
 // Every step loads one step's worth, the last shorter step too.
-constexpr float kStepMinutes = float(kStepSeconds / 60.0);
+constexpr float kStepMinutes = float(CeilingFollower::stepSeconds / 60.0);
+// Record times are floats: two records a step apart may lie a hair further.
+constexpr double kRecordTimeTolerance = 0.01; // s
 
 } // namespace
 
@@ -31,7 +34,7 @@ void CeilingFollower::resume(const State& state, const QList<CeilPoint>& recorde
 void CeilingFollower::run(double t0, double t1, float X0, float X1)
 {
     float X = X0;
-    for (double t = t0 + kStepSeconds;; t += kStepSeconds) {
+    for (double t = t0 + stepSeconds;; t += stepSeconds) {
         const double h = t >= t1 ? t1 : t;
         // A run without duration (a zero-minute stop, two points at the same
         // time) goes straight to its end pressure.
@@ -66,4 +69,22 @@ float CeilingFollower::ceilingAt(float pressure)
     // Only the ceiling is kept: the rest of the ascent need not be worked out.
     mSolver.solve_ceiling(mSettings, mTissues, pressure);
     return mSolver.ceiling;
+}
+
+double CeilingFollower::recordedCeilingAt(const QList<CeilPoint>& records, double time)
+{
+    const auto later = std::lower_bound(records.cbegin(), records.cend(), time,
+                                        [](const CeilPoint& record, double t) { return double(record.time) < t; });
+    if (later == records.cend())
+        return 0.0;
+    const CeilPoint& b = *later;
+    if (double(b.time) == time)
+        return b.depth;
+    if (later == records.cbegin())
+        return 0.0;
+    const CeilPoint& a = *(later - 1);
+    const double span = double(b.time) - double(a.time);
+    if (span > stepSeconds + kRecordTimeTolerance)
+        return 0.0;
+    return a.depth + (time - double(a.time)) / span * (b.depth - a.depth);
 }

@@ -26,6 +26,15 @@ public:
         qsizetype pointCount = 0;
     };
 
+    // The time between two steps: a ceiling that lasts is recorded at least
+    // this often.
+    static constexpr double stepSeconds = 2.0;
+
+    // The ceiling (m) that `records`, in time order, give at `time`: between
+    // the records around it; 0 before the first, after the last, and where
+    // steps without a ceiling lie between the records around it.
+    static double recordedCeilingAt(const QList<CeilPoint>& records, double time);
+
     // Ceilings deeper than the dive's own `surfacePressure` are recorded, in
     // metres below the configuration's surface in its water, like the stops.
     CeilingFollower(const diver_t& start, const settings_t& settings, const gas_t& gas,

@@ -138,6 +138,12 @@ void DecoRun::walkSegments(const RowSink& out, KeptRun* kept)
     // A plan of one point starts its ascent from that point.
     mLastPressure = pressureAt(points.constFirst().depth);
     const qsizetype resumed = kept != nullptr ? resumeWalk(out, *kept) : 0;
+    // Between the points the walk needs the ceiling alone (whether there are
+    // stops, and the first one). The whole ascent is worked out where it
+    // starts, at the last point, and where a later run may take the walk up,
+    // after a kept state, which may be the last point then; and everywhere
+    // when stop times are searched from the guesses of the whole ascent.
+    const bool ceilingAlone = !zhl16_t::searches_stop_times(mConfig, mDive.tissues);
     for (qsizetype i = resumed + 1; i < points.size(); ++i) {
         const DiveLine& from = points.at(i - 1);
         DiveLine& to = points[i];
@@ -149,7 +155,10 @@ void DecoRun::walkSegments(const RowSink& out, KeptRun* kept)
         const double minutes = minutesBetween(from.timeSec, to.timeSec);
         mFollower->run(from.timeSec, to.timeSec, P1, P2);
         load(P1, P2, float(minutes));
-        mSolver.solve(mConfig, mDive.tissues, P2, 0.0f);
+        if (ceilingAlone && i + 1 < points.size() && !KeptRun::keepsStateAfter(i))
+            mSolver.solve_ceiling(mConfig, mDive.tissues, P2);
+        else
+            mSolver.solve(mConfig, mDive.tissues, P2, 0.0f);
         if (mSolver.stop_count == 0)
             to.decoCeiling = 0.0;
 

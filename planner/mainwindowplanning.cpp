@@ -13,7 +13,9 @@
 #include "graphics/divepoint.h"
 #include "graphics/graphview.h"
 #include "graphics/tissuesgraph.h"
+#include "planner/ceilingfollower.h"
 #include "planner/decorun.h"
+#include "planner/planfile.h"
 #include "planner/planlimits.h"
 #include "planner/planneddive.h"
 #include "planner/pointtablecolumns.h"
@@ -57,6 +59,16 @@ double depthBetween(const DiveLine& a, const DiveLine& b, double time)
         return b.depth;
     const double f = std::clamp((time - a.timeSec) / (b.timeSec - a.timeSec), 0.0, 1.0);
     return a.depth + f * (b.depth - a.depth);
+}
+
+// Whether the graph shows all of a dive: its points and its computed ascent.
+bool showsWholeDive(const DiveProfileItem& item, const Dive& dive)
+{
+    const auto shown = [&item](const DiveLine& line) {
+        return line.timeSec >= item.startTime() && line.timeSec <= item.endTime() && line.depth <= item.shownMaxDepth();
+    };
+    return std::all_of(dive.lines.cbegin(), dive.lines.cend(), shown)
+           && std::all_of(dive.decoLines.cbegin(), dive.decoLines.cend(), shown);
 }
 
 // A message with its reason, when there is one, on a line of its own.
@@ -238,13 +250,16 @@ void MainWindow::releasePlanningTab()
 void MainWindow::updateDeco()
 {
     mMovedPointRecomputation.drop();
+    // The read-out's figures are those of the dive before; the next move of
+    // the cursor reads the new ones.
+    ui.edInfoPlanif->clear();
     if (mPlanificationAddOn) {
         mAddOnGradientFactors = gfs_t(static_cast<unsigned char>(ui.spGfLow->value()),
                                       static_cast<unsigned char>(ui.spGfhigh->value()));
         mAddOnReduction = float(ui.spReduction->value()) / 100.0f;
-        mPlan.calculateDecoStages(&mAddOnGradientFactors, &mAddOnReduction);
+        mPlan.calculateDecoStagesInSeries(&mAddOnGradientFactors, &mAddOnReduction);
     } else {
-        mPlan.calculateDecoStages(nullptr, nullptr);
+        mPlan.calculateDecoStagesInSeries(nullptr, nullptr);
     }
     updateTissuesGraphData();
 }
@@ -339,6 +354,7 @@ void MainWindow::showEmptyPlan()
     updatePlanifDiveList();
     updateDivePointsTable();
     ui.runtime->clear();
+    ui.edInfoPlanif->clear();
     mPlanningView->mProfile->update();
     mTissuesGraph->reset();
 }
@@ -439,16 +455,20 @@ double MainWindow::moveTablePoint(int row, double time, double depth)
 {
     DiveProfileItem* item = mPlanningView->mProfile;
     const Dive& dive = *mPlan.currentDiveProfile();
+    const bool wholeDiveShown = showsWholeDive(*item, dive);
     // As a drag keeps it: in order, within the speed limits.
     double kept = pointlimits::timeWithinLimits(dive.lines, row, time, depth,
                                                {DiveProfileItem::vascSpeedLimit, DiveProfileItem::vdscSpeedLimit});
     item->modifyDepthOfDivePoint(row, depth);
     item->modifyTimeOfDivePoint(row, kept);
     mPointsModel.updateView(row);
-    // A point beyond the shown range stays on the graph.
-    if (depth > item->shownMaxDepth() || kept < item->startTime() || kept > item->endTime())
-        item->fitAll();
     updateDeco();
+    // Once the ascent from the point is known: a point beyond the shown
+    // range stays on the graph, and a dive shown whole stays whole, its new
+    // ascent included. A dive zoomed into keeps its zoom otherwise.
+    const bool pointShown = depth <= item->shownMaxDepth() && kept >= item->startTime() && kept <= item->endTime();
+    if (!pointShown || (wholeDiveShown && !showsWholeDive(*item, dive)))
+        item->fitAll();
     return kept;
 }
 
@@ -526,11 +546,23 @@ void MainWindow::removeCurrentDivePlanification()
 void MainWindow::savePlanification()
 {
     mMovedPointRecomputation.flush();
-    const QString path = UserPrompt::current().saveFileName(this, tr("Save Plan"), mSettings->lastPlanFile(),
-                                                            tr(kPlanFileFilter));
-    if (path.isEmpty())
+    const QString chosen = UserPrompt::current().saveFileName(this, tr("Save Plan"), mSettings->lastPlanFile(),
+                                                              tr(kPlanFileFilter));
+    if (chosen.isEmpty())
+        return;
+    // A name typed without the suffix gets it, so that the load dialog lists
+    // the plan; a plan already saved under that name is replaced only when
+    // the diver says so, as the dialog asks for the name typed.
+    const QString path = planfile::withSuffix(chosen);
+    if (path != chosen && QFileInfo::exists(path)
+        && UserPrompt::current().question(
+               this, tr("Save Plan"),
+               tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()))
+               != QMessageBox::Yes)
         return;
     mSettings->setLastPlanFile(QFileInfo(path).absolutePath());
+    // The file keeps the end state of each dive as the plan shown gives it.
+    mPlan.bringUpToDate();
     if (!mPlan.savePlan(path))
         UserPrompt::current().critical(this, tr("Error"), withReason(tr("Impossible to save plan"), mPlan.lastError()));
 }
@@ -705,7 +737,7 @@ void MainWindow::graphViewPlanificationMouseMove(QPointF pScenePoint, int pTime)
         tr("Depth: %1m").arg(std::abs(depth), 0, 'f', 1),
         tr("Speed: %1m/mn").arg(std::abs(position.nextLine->speed), 0, 'f', 1),
         tr("PpO2: %1").arg(DecoRun::breathedPpO2(*dive, depth), 0, 'f', 2),
-        tr("Ceil: %1").arg(position.decoCeiling, 0, 'f', 2),
+        tr("Ceil: %1").arg(CeilingFollower::recordedCeilingAt(dive->ceilingPoints, pTime), 0, 'f', 2),
     };
     ui.edInfoPlanif->setPlainText(lines.join('\n'));
 }

@@ -197,6 +197,12 @@ bool decode(const QByteArray& bytes, QList<DiveRecord>& dives, QString& reason)
     return true;
 }
 
+QString withSuffix(const QString& fileName)
+{
+    static const QString suffix = QStringLiteral(".diveplan");
+    return fileName.endsWith(suffix) ? fileName : fileName + suffix;
+}
+
 bool write(const QString& fileName, const QList<DiveRecord>& dives, QString& reason)
 {
     if (writeFileAtomically(fileName, encode(dives), &reason))

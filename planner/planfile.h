@@ -38,6 +38,10 @@ QByteArray encode(const QList<DiveRecord>& dives);
 // left as it was).
 bool decode(const QByteArray& bytes, QList<DiveRecord>& dives, QString& reason);
 
+// A file name chosen for a plan, with the suffix the load dialog lists plan
+// files by (".diveplan") added when it ends otherwise.
+QString withSuffix(const QString& fileName);
+
 // Writes the plan file whole: until it is complete an existing file keeps
 // its old content. False, with the reason, when it cannot be written.
 bool write(const QString& fileName, const QList<DiveRecord>& dives, QString& reason);

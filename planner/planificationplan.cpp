@@ -32,6 +32,7 @@ QList<DiveGas> makeQuelmGases()
 const QList<DiveGas> QuelmGases = makeQuelmGases();
 
 static_assert(PlanificationPlan::slotCount == planfile::largestCount);
+static_assert(PlanificationPlan::slotCount == SeriesFreshness::slotCount);
 
 QString diveName(int slot)
 {
@@ -145,6 +146,7 @@ int PlanificationPlan::addPlannedDive(const std::function<bool(PlannedDive&)>& f
 
     auto& place = dives[size_t(slot)];
     place = makePlannedDive(slot);
+    mFreshness.forgetFrom(slot);
     const qint32 previousCurrent = std::exchange(current, slot);
     const bool filled = fill(*place);
     if (filled)
@@ -175,6 +177,7 @@ void PlanificationPlan::replaceCurrentByNew()
     fresh.format = qint32(DiveFormat::Plan);
     static_cast<Dive&>(*dive) = std::move(fresh);
     appendDefaultPoints(*dive, defaultFirstGas());
+    mFreshness.forgetFrom(current);
 }
 
 void PlanificationPlan::setCurrentSurfaceInterval(QTime t)
@@ -195,6 +198,7 @@ void PlanificationPlan::clear()
         dive.reset();
     for (KeptRun& kept : mKeptRuns)
         kept.clear();
+    mFreshness.forgetFrom(0);
 }
 
 bool PlanificationPlan::removeCurrentDive()
@@ -207,6 +211,7 @@ bool PlanificationPlan::removeCurrentDive()
     }
     dives[slotCount - 1].reset();
     mKeptRuns[slotCount - 1].clear();
+    mFreshness.forgetFrom(current);
     if (!dives[size_t(current)])
         --current;
     return true;
@@ -249,59 +254,102 @@ bool PlanificationPlan::loadPlan(const QString& fileName)
     dives = std::move(loaded);
     for (KeptRun& kept : mKeptRuns)
         kept.clear();
+    mFreshness.forgetFrom(0);
     current = records.isEmpty() ? -1 : 0;
     return true;
 }
 
 void PlanificationPlan::calculateDecoStages(gfs_t* gfs, float* /*reduction*/)
 {
-    PlannedDive* dive = currentPlannedDive();
-    if (dive == nullptr)
+    if (currentPlannedDive() != nullptr)
+        computeDive(current, gfs, Output::shown);
+}
+
+void PlanificationPlan::calculateDecoStagesInSeries(gfs_t* gfs, float* /*reduction*/)
+{
+    if (currentPlannedDive() == nullptr)
         return;
+    mSeriesFactors = gfs != nullptr ? std::optional(*gfs) : std::nullopt;
+    bringUpToDate(current);
+    computeInSeries(current, Output::shown);
+}
+
+void PlanificationPlan::bringUpToDate()
+{
+    bringUpToDate(slotCount);
+}
+
+void PlanificationPlan::bringUpToDate(int end)
+{
+    // Each dive is judged once the one before it is up to date: computing
+    // that one may have changed the state this one starts from.
+    for (int slot = 0; slot < end && plannedDive(slot) != nullptr; ++slot)
+        if (!mFreshness.isUpToDate(slot, *plannedDive(slot), plannedDive(slot - 1), mSeriesFactors))
+            computeInSeries(slot, Output::dropped);
+}
+
+void PlanificationPlan::computeInSeries(int slot, Output output)
+{
+    const gfs_t* factors = mSeriesFactors ? &*mSeriesFactors : nullptr;
+    // A dive without figures leaves the next one nothing to start from.
+    if (slot > 0 && !mFreshness.hasFigures(slot - 1))
+        computeDive(slot, factors, output,
+                    QCoreApplication::translate("PlanificationPlan", "The dive before it is not computed"));
+    else
+        computeDive(slot, factors, output);
+}
+
+void PlanificationPlan::computeDive(int slot, const gfs_t* gfs, Output output, const QString& notComputed)
+{
+    PlannedDive& dive = *dives[size_t(slot)];
+    const PlannedDive* previous = plannedDive(slot - 1);
+    const std::optional<gfs_t> given = gfs != nullptr ? std::optional(*gfs) : std::nullopt;
 
     // A dive without points (as a plan file gives it) has nothing to
     // compute. One whose points were edited beyond the limits is not
     // computed either: its run could take without end.
-    if (dive->lines.isEmpty()) {
-        emitEmptyRun(*dive, QString());
-        return;
-    }
-    if (const QString refusal = planlimits::refusal(*dive); !refusal.isEmpty()) {
-        emitEmptyRun(*dive,
-                     QCoreApplication::translate("PlanificationPlan", "The dive is not computed: %1").arg(refusal));
+    QString reason = notComputed;
+    if (reason.isEmpty() && !dive.lines.isEmpty())
+        reason = planlimits::refusal(dive);
+    if (!reason.isEmpty() || dive.lines.isEmpty()) {
+        emitEmptyRun(slot, reason, output);
+        mFreshness.recordComputation(slot, dive, previous, given, false);
         return;
     }
 
-    DecoRun run(*dive, plannedDive(current - 1), current, gfs);
-    startN2 = run.startNitrogen();
-    emitRow(LinePlan()); // the start of the table, all fields 0
-    emitLog(QString());
-    run.run([this](const LinePlan& row) { emitRow(row); }, &mKeptRuns[size_t(current)]);
+    DecoRun run(dive, previous, slot, gfs);
+    if (output == Output::shown)
+        startN2 = run.startNitrogen();
+    emitRow(LinePlan(), output); // the start of the table, all fields 0
+    emitLog(QString(), output);
+    run.run([this, output](const LinePlan& row) { emitRow(row, output); }, &mKeptRuns[size_t(slot)]);
+    mFreshness.recordComputation(slot, dive, previous, given, true);
 }
 
-void PlanificationPlan::emitEmptyRun(PlannedDive& dive, const QString& reason)
+void PlanificationPlan::emitEmptyRun(int slot, const QString& reason, Output output)
 {
-    mKeptRuns[size_t(current)].clear();
+    PlannedDive& dive = *dives[size_t(slot)];
+    mKeptRuns[size_t(slot)].clear();
     dive.decoLines.clear();
     dive.ceilingPoints.clear();
     dive.decoNotTerminated = false;
-    emitRow(LinePlan());
-    emitLog(QString());
+    emitRow(LinePlan(), output);
+    emitLog(QString(), output);
     if (!reason.isEmpty())
-        emitLog(reason);
+        emitLog(QCoreApplication::translate("PlanificationPlan", "The dive is not computed: %1").arg(reason), output);
     LinePlan end;
     end.kind = LinePlan::endOfTable;
-    emitRow(end);
+    emitRow(end, output);
 }
 
-void PlanificationPlan::emitRow(const LinePlan& row) const
+void PlanificationPlan::emitRow(const LinePlan& row, Output output) const
 {
-    if (lineCallback)
+    if (output == Output::shown && lineCallback)
         lineCallback(row);
 }
 
-void PlanificationPlan::emitLog(const QString& text) const
+void PlanificationPlan::emitLog(const QString& text, Output output) const
 {
-    if (logCallback)
+    if (output == Output::shown && logCallback)
         logCallback(text);
 }

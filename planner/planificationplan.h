@@ -4,6 +4,7 @@
 #include "deco/zhl16.h"
 #include "planner/keptrun.h"
 #include "planner/lineplan.h"
+#include "planner/seriesfreshness.h"
 
 #include <QString>
 #include <QTime>
@@ -11,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct Dive;
 struct PlannedDive;
@@ -36,7 +38,7 @@ public:
     // Receives the run-table rows of a computation, in order. Not called while empty.
     std::function<void(const LinePlan&)> lineCallback;
     qint32 current = -1; // slot of the current dive, -1 for none
-    // Nitrogen loads (bar) at the start of the last computed dive.
+    // Nitrogen loads (bar) at the start of the last dive computed with its rows handed out.
     std::array<float, zhl16_t::compartments> startN2{};
 
     // The dive in a slot, null for an empty slot or an index outside the plan.
@@ -87,25 +89,49 @@ public:
     // recomputed. False without a current dive.
     bool removeCurrentDive();
 
-    // Recomputes the current dive: run-table rows through `lineCallback`,
+    // Recomputes the current dive, from the state the dive before it ended
+    // with at its last computation: run-table rows through `lineCallback`,
     // ceiling, computed ascent, oxygen totals and end tissues into the dive.
     // A null pair means the default gradient factors; `reduction` has no effect.
     // A dive whose points were edited beyond what the planner computes gets
     // an empty run table and a log line that says why.
     void calculateDecoStages(gfs_t* gfs, float* reduction);
+    // The same, once every dive before the current one that is out of date
+    // was computed again, in slot order, with the same factors, its rows not
+    // handed out: the factors serve every dive, and each dive starts from
+    // the one before it as that one now is. When the dive before it has no
+    // figures (it could not be computed), the current dive is not computed
+    // either, and a log line says why.
+    void calculateDecoStagesInSeries(gfs_t* gfs, float* reduction);
+    // Computes every dive that is out of date as calculateDecoStagesInSeries
+    // does, with the factors it was last given: the end state of each dive
+    // is then that of the plan as it is, ready to be saved.
+    void bringUpToDate();
 
 private:
+    // Whether a computation hands its rows and log lines out.
+    enum class Output { shown, dropped };
+
     // -2 when `fill` fails, -3 when the dive is beyond the limits, else the slot.
     int addPlannedDive(const std::function<bool(PlannedDive&)>& fill);
+    // Brings the dives of the slots before `end` up to date, in slot order.
+    void bringUpToDate(int end);
+    void computeInSeries(int slot, Output output);
+    // Computes the dive of a slot; `notComputed` gives why it is not, when
+    // a reason other than its own points keeps it from being computed.
+    void computeDive(int slot, const gfs_t* gfs, Output output, const QString& notComputed = {});
     // The run table of a dive that is not computed: its start, the log
     // cleared, the reason when there is one, its end; nothing of an earlier
     // run is left in the dive.
-    void emitEmptyRun(PlannedDive& dive, const QString& reason);
-    void emitRow(const LinePlan& row) const;
-    void emitLog(const QString& text) const;
+    void emitEmptyRun(int slot, const QString& reason, Output output);
+    void emitRow(const LinePlan& row, Output output) const;
+    void emitLog(const QString& text, Output output) const;
 
     std::array<std::unique_ptr<PlannedDive>, slotCount> dives;
     // Of each slot's last computation, for the next one after an edit.
     std::array<KeptRun, slotCount> mKeptRuns;
+    SeriesFreshness mFreshness;
+    // The factors of the last computation in series; none for the default ones.
+    std::optional<gfs_t> mSeriesFactors;
     QString mLastError;
 };

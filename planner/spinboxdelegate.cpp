@@ -9,6 +9,9 @@
 #include <QSignalBlocker>
 #include <QTimeEdit>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 // The dynamic property of an editor that holds its row.
@@ -25,6 +28,20 @@ QString timeFormatOf(int seconds)
     return seconds >= 3600 ? QStringLiteral("hh:mm:ss") : QStringLiteral("mm:ss");
 }
 
+// The whole seconds of a time cell's point.
+int secondsOf(const QModelIndex& index)
+{
+    return truncatedInt(index.data(Qt::EditRole).toDouble());
+}
+
+// The first point keeps its place: only the depths and times of the others
+// are edited.
+bool hasEditor(const QModelIndex& index)
+{
+    return index.row() > 0
+           && (index.column() == TblDivePointsModel::DepthColumn || index.column() == TblDivePointsModel::TimeColumn);
+}
+
 } // namespace
 
 SpinBoxDelegate::SpinBoxDelegate(QObject* parent)
@@ -32,37 +49,42 @@ SpinBoxDelegate::SpinBoxDelegate(QObject* parent)
 {
 }
 
-QWidget* SpinBoxDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+QAbstractSpinBox* SpinBoxDelegate::newEditor(QWidget* parent, const QModelIndex& index)
 {
-    if (index.row() == 0)
+    if (!hasEditor(index))
         return nullptr;
-    // Connected once here: the view may fill an open editor again.
     if (index.column() == TblDivePointsModel::DepthColumn) {
         auto* editor = new QDoubleSpinBox(parent);
         editor->setFrame(false);
         editor->setRange(0.0, planlimits::deepestDepth());
-        connect(editor, &QDoubleSpinBox::valueChanged, this,
+        return editor;
+    }
+    auto* editor = new QTimeEdit(parent);
+    editor->setDisplayFormat(timeFormatOf(secondsOf(index)));
+    return editor;
+}
+
+QWidget* SpinBoxDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    QAbstractSpinBox* editor = newEditor(parent, index);
+    // Connected once here: the view may fill an open editor again.
+    if (auto* depthEditor = qobject_cast<QDoubleSpinBox*>(editor))
+        connect(depthEditor, &QDoubleSpinBox::valueChanged, this,
                 [this, editor](double depth) { depthEdited(editor, depth); });
-        return editor;
-    }
-    if (index.column() == TblDivePointsModel::TimeColumn) {
-        auto* editor = new QTimeEdit(parent);
-        connect(editor, &QTimeEdit::timeChanged, this, [this, editor](QTime time) { timeEdited(editor, time); });
-        return editor;
-    }
-    return nullptr;
+    else if (auto* timeEditor = qobject_cast<QTimeEdit*>(editor))
+        connect(timeEditor, &QTimeEdit::timeChanged, this, [this, editor](QTime time) { timeEdited(editor, time); });
+    return editor;
 }
 
 void SpinBoxDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     const QSignalBlocker blocker(editor);
-    const double value = index.data(Qt::EditRole).toDouble();
     if (auto* timeEditor = qobject_cast<QTimeEdit*>(editor)) {
-        const int seconds = truncatedInt(value);
+        const int seconds = secondsOf(index);
         timeEditor->setDisplayFormat(timeFormatOf(seconds));
         timeEditor->setTime(qtimeFromSecondes(seconds));
     } else if (auto* depthEditor = qobject_cast<QDoubleSpinBox*>(editor)) {
-        depthEditor->setValue(value);
+        depthEditor->setValue(index.data(Qt::EditRole).toDouble());
     }
     editor->setProperty(kRowProperty, index.row());
 }
@@ -71,6 +93,31 @@ void SpinBoxDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionVi
                                            const QModelIndex&) const
 {
     editor->setGeometry(option.rect);
+}
+
+QSize SpinBoxDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setWidth(std::max(size.width(), editorWidth(option, index)));
+    return size;
+}
+
+int SpinBoxDelegate::editorWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!hasEditor(index))
+        return 0;
+    // A spin box sizes itself for the widest value of its range, whatever its
+    // value: one editor of each column, display format and font serves all.
+    const QString format = index.column() == TblDivePointsModel::TimeColumn ? timeFormatOf(secondsOf(index)) : QString();
+    const QString key = QStringLiteral("%1 %2 %3").arg(QString::number(index.column()), format, option.font.key());
+    const auto known = mEditorWidths.constFind(key);
+    if (known != mEditorWidths.cend())
+        return *known;
+    const std::unique_ptr<QAbstractSpinBox> editor(newEditor(nullptr, index));
+    editor->setFont(option.font);
+    const int width = editor->sizeHint().width();
+    mEditorWidths.insert(key, width);
+    return width;
 }
 
 void SpinBoxDelegate::depthEdited(QWidget* editor, double depth) const

@@ -41,11 +41,11 @@ QList<DiveGas> gasesOf(const DiveHeader& header, std::array<qint32, kGasSlots>& 
         indexOfSlot[slot] = -1;
         const int o2 = header.gasPO2[slot];
         const int he = header.gasPHe[slot];
-        if (!(header.gasEnabled & (1u << slot)) || o2 == 0 || !divelimits::isMixture(o2 / 100.0, he / 100.0))
+        if (!(header.gasEnabled & (1u << slot)) || o2 == 0)
             continue;
         DiveGas gas;
-        gas.setFractionO2(o2 / 100.0);
-        gas.setFractionHe(he / 100.0);
+        if (!divelimits::takeMixture(gas, o2 / 100.0, he / 100.0).isEmpty())
+            continue;
         indexOfSlot[slot] = qint32(gases.size());
         gases.append(gas);
     }

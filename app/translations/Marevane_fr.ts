@@ -93,6 +93,10 @@
         <source>The file holds no sample: no line of 20 TAB-separated fields with a time and a depth</source>
         <translation>Le fichier ne contient aucun point : aucune ligne de 20 champs séparés par des tabulations avec un temps et une profondeur</translation>
     </message>
+    <message>
+        <source>Line %1</source>
+        <translation>Ligne %1</translation>
+    </message>
 </context>
 <context>
     <name>DiveDb</name>
@@ -120,6 +124,14 @@
         <source>The database is not open</source>
         <translation>La base de données n&apos;est pas ouverte</translation>
     </message>
+    <message>
+        <source>No file name was given for the logbook</source>
+        <translation>Aucun nom de fichier n&apos;a été donné pour le carnet de plongée</translation>
+    </message>
+    <message>
+        <source>The logbook is read-only: nothing can be written to it, so no dive can be stored, changed or deleted. Its dives can still be read.</source>
+        <translation>Le carnet de plongée est en lecture seule : rien ne peut y être écrit, aucune plongée ne peut donc y être enregistrée, modifiée ni supprimée. Ses plongées peuvent toujours être lues.</translation>
+    </message>
 </context>
 <context>
     <name>DiveLimits</name>
@@ -146,10 +158,6 @@
     <message>
         <source>the tank pressure</source>
         <translation>la pression du bloc</translation>
-    </message>
-    <message>
-        <source>Sample %1: %2 %3 is out of range.</source>
-        <translation>Point %1 : %2 %3 est hors limites.</translation>
     </message>
     <message>
         <source>the begin time</source>
@@ -192,10 +200,6 @@
         <translation>En-tête de la plongée : %1 %2 est hors limites.</translation>
     </message>
     <message>
-        <source>Sample %1 goes back in time: %2 s after %3 s.</source>
-        <translation>Le point %1 revient en arrière dans le temps : %2 s après %3 s.</translation>
-    </message>
-    <message>
         <source>the dive time</source>
         <translation>la durée de la plongée</translation>
     </message>
@@ -214,6 +218,18 @@
     <message>
         <source>Gas &quot;%1&quot;: oxygen and helium add up to %2, more than the whole.</source>
         <translation>Gaz « %1 » : l&apos;oxygène et l&apos;hélium font ensemble %2, plus que le tout.</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3 is out of range.</source>
+        <translation>%1 : %2 %3 est hors limites.</translation>
+    </message>
+    <message>
+        <source>Sample %1</source>
+        <translation>Point %1</translation>
+    </message>
+    <message>
+        <source>%1 goes back in time: %2 s after %3 s.</source>
+        <translation>%1 revient en arrière dans le temps : %2 s après %3 s.</translation>
     </message>
 </context>
 <context>
@@ -428,6 +444,14 @@
     <message>
         <source>Cannot write output file: %1</source>
         <translation>Impossible d&apos;écrire le fichier de sortie : %1</translation>
+    </message>
+    <message>
+        <source>The download was sent on more than %1 times and was stopped before %2</source>
+        <translation>Le téléchargement a été renvoyé plus de %1 fois et a été arrêté avant %2</translation>
+    </message>
+    <message>
+        <source>The server answered with status %1 instead of the file</source>
+        <translation>Le serveur a répondu avec le statut %1 au lieu du fichier</translation>
     </message>
 </context>
 <context>
@@ -795,6 +819,22 @@ Cette plongée existe déjà</translation>
     <message>
         <source>The downloaded update was refused as unsafe and removed: %1</source>
         <translation>La mise à jour téléchargée a été refusée comme dangereuse et supprimée : %1</translation>
+    </message>
+    <message>
+        <source>The logbook is in use by another program: its dives are listed once it is free.
+</source>
+        <translation>Le carnet de plongée est utilisé par un autre programme : ses plongées seront listées dès qu&apos;il sera libre.
+</translation>
+    </message>
+    <message>
+        <source>The logbook could not be upgraded: its dives are listed as they are.
+</source>
+        <translation>Le carnet de plongée n&apos;a pas pu être mis à jour : ses plongées sont listées telles quelles.
+</translation>
+    </message>
+    <message>
+        <source>The file downloaded from %1 is not a ZIP archive; it was removed.</source>
+        <translation>Le fichier téléchargé depuis %1 n&apos;est pas une archive ZIP ; il a été supprimé.</translation>
     </message>
 </context>
 <context>
@@ -1227,6 +1267,10 @@ Cette plongée existe déjà</translation>
     <message>
         <source>The file is not well-formed XML (at byte %1).</source>
         <translation>Le fichier n&apos;est pas un XML bien formé (à l&apos;octet %1).</translation>
+    </message>
+    <message>
+        <source>Waypoint %1</source>
+        <translation>Point %1</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,14 @@
         <source>The server answered with status %1.</source>
         <translation>Le serveur a répondu avec le statut %1.</translation>
     </message>
+    <message>
+        <source>The request was sent on to %1, another site than the one asked, and was stopped.</source>
+        <translation>La demande a été renvoyée vers %1, un autre site que celui demandé, et a été arrêtée.</translation>
+    </message>
+    <message>
+        <source>The request was sent on more than %1 times and was stopped before %2.</source>
+        <translation>La demande a été renvoyée plus de %1 fois et a été arrêtée avant %2.</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareMgt</name>

@@ -186,6 +186,12 @@
         <source>Impossible to load plan</source>
         <translation>Impossible de charger le plan</translation>
     </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 existe déjà.
+Voulez-vous le remplacer ?</translation>
+    </message>
 </context>
 <context>
     <name>PlanificationPlan</name>
@@ -296,6 +302,10 @@
     <message>
         <source>its surface pressure is not a finite number</source>
         <translation>sa pression de surface n&apos;est pas un nombre fini</translation>
+    </message>
+    <message>
+        <source>The dive before it is not computed</source>
+        <translation>La plongée qui la précède n&apos;est pas calculée</translation>
     </message>
 </context>
 <context>

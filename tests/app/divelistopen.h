@@ -3,6 +3,7 @@
 #include "divelistrows.h"
 #include "mainwindow.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -17,6 +18,15 @@ inline void doubleClickCell(QTableWidgetItem& cell)
     const QPoint centre = table.visualItemRect(&cell).center();
     QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseDClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+// Clicks the header of a column of the dive list with the mouse.
+inline void clickHeader(MainWindow& window, int section)
+{
+    QHeaderView* header = list(window)->horizontalHeader();
+    const QPoint centre(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
 }
 
 // Lists the stored dives again and double-clicks the date cell of the dive

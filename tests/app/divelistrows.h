@@ -26,6 +26,14 @@ inline QStringList rowNames(MainWindow& window)
     return names;
 }
 
+// The names of the dive rows, in alphabetical order.
+inline QStringList sortedRowNames(MainWindow& window)
+{
+    QStringList names = rowNames(window);
+    names.sort();
+    return names;
+}
+
 // The dive rows whose every cell is bold.
 inline QStringList boldDives(MainWindow& window)
 {

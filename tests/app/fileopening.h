@@ -3,9 +3,11 @@
 #include "mainwindow.h"
 #include "menuclick.h"
 #include "promptrecorder.h"
+#include "testenvironment.h"
 
 #include "graphics/graphview.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QMenuBar>
 #include <QMimeData>
@@ -13,6 +15,17 @@
 #include <QtTest>
 
 namespace testkit {
+
+// Empties the test's data folder, keeping only options under which the File
+// menu offers "Open"; false when the folder cannot be made.
+inline bool freshDataFolderWithFileOpen()
+{
+    QDir(appDataFolder()).removeRecursively();
+    if (!QDir().mkpath(appDataFolder()))
+        return false;
+    writeDataFile("options.ini", "[hidden]\nimport=1\n");
+    return true;
+}
 
 // Opens the window's File menu with the mouse and clicks its "Open".
 inline bool clickFileOpen(MainWindow& window)

@@ -4,8 +4,11 @@
 #include "divefixtures.h"
 #include "diveprofiles.h"
 #include "divelistrows.h"
+#include "divelistopen.h"
 #include "filecheckwatch.h"
 #include "mainwindow.h"
+#include "menuclick.h"
+#include "olderlogbook.h"
 #include "promptrecorder.h"
 #include "rawsqlite.h"
 #include "testenvironment.h"
@@ -14,10 +17,35 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
-// Storing a dive from the window into a damaged logbook: the diver is told
-// in words, in the chosen language, and the dives already stored stay listed.
+namespace {
+
+const QString kDamaged = QStringLiteral("The logbook is damaged: to keep the dives it holds, nothing more is written "
+                                        "to it until the program is started again. Its dives can still be read.");
+
+QString logbookPath()
+{
+    return testkit::appDataFolder() + "/diveDB.db";
+}
+
+// The duration and depth cells of the dive's row.
+QString figuresOf(MainWindow& window, const QString& name)
+{
+    QTableWidgetItem* item = testkit::itemOf(window, name);
+    if (!item)
+        return QStringLiteral("not listed");
+    QTableWidget* dives = testkit::list(window);
+    return dives->item(item->row(), 2)->text() + ' ' + dives->item(item->row(), 3)->text();
+}
+
+} // namespace
+
+// Damaged logbooks in the window: the diver is told in words, in the chosen
+// language, every dive that can be read stays listed, and nothing more is
+// stored.
 class DamagedLogbookWindowTest : public QObject
 {
     Q_OBJECT
@@ -28,6 +56,140 @@ private slots:
         QDir(testkit::appDataFolder()).removeRecursively();
         QVERIFY(QDir().mkpath(testkit::appDataFolder()));
         mPrompts.clear();
+        testkit::setNextLogbookOpening(false);
+    }
+
+    void cleanup() { QSqlDatabase::database(QSqlDatabase::defaultConnection, false).setConnectOptions(); }
+
+    // A damaged logbook of an older version, which therefore cannot be
+    // upgraded, lists every dive: one whose samples cannot be read with
+    // figures of 0, and opening it says why. The message at start says what
+    // the list shows.
+    void damagedOlderLogbookListsEveryDive_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("unreadable");
+        QTest::newRow("older, a page of samples unreadable") << "older" << "Reef";
+        QTest::newRow("dives added by an older version, a page unreadable") << "added" << "Reef";
+        QTest::newRow("older, cut short") << "cut" << "Cave";
+    }
+    void damagedOlderLogbookListsEveryDive()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, unreadable);
+        const QList<Dive> dives = testkit::threeDives();
+        QString built;
+        if (kind == "added") {
+            QCOMPARE(DiveDb::instance()->setDatabase(logbookPath()), int(DiveDb::Success));
+            DiveDb::instance()->setDatabase(QString());
+            built = testkit::addDivesAsAnOlderVersion(logbookPath(), 1, dives);
+        } else {
+            built = testkit::writeOlderLogbook(logbookPath(), testkit::LogbookVersion::Older, dives);
+        }
+        QVERIFY2(built.isEmpty(), qPrintable(built));
+        const QString damaged = kind == "cut" ? testkit::damage::lastPagesCut(logbookPath(), 3)
+                                              : testkit::damage::firstSamplePageFlipped(logbookPath());
+        QVERIFY2(damaged.isEmpty(), qPrintable(damaged));
+
+        MainWindow window;
+        QCOMPARE(testkit::sortedRowNames(window), (QStringList{"Cave", "Reef", "Wreck"}));
+        const QMap<QString, QString> figures{
+            {"Reef", "09:58 21.5m"}, {"Wreck", "13:18 32.0m"}, {"Cave", "11:38 18.0m"}};
+        for (auto dive = figures.cbegin(); dive != figures.cend(); ++dive)
+            QCOMPARE(figuresOf(window, dive.key()), dive.key() == unreadable ? "00:00 0.0m" : dive.value());
+        QCOMPARE(mPrompts.records().size(), 1);
+        QCOMPARE(mPrompts.records().first().kind, QString("warning"));
+        QCOMPARE(mPrompts.records().first().title, QString("Database Error"));
+        QCOMPARE(mPrompts.records().first().text,
+                 "The logbook could not be upgraded: its dives are listed as they are.\n" + kDamaged);
+
+        mPrompts.clear();
+        testkit::openFromList(window, 2);
+        QCOMPARE(window.currentDive().lines.size(), 400);
+        QVERIFY(mPrompts.records().isEmpty());
+        const int lost = unreadable == "Reef" ? 1 : 3;
+        window.updateDiveList();
+        QTableWidget* list = testkit::list(window);
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (list->item(row, 0)->data(Qt::UserRole).toInt() == lost)
+                testkit::doubleClickCell(*list->item(row, 1));
+        }
+        QCOMPARE(mPrompts.records().size(), 1);
+        QCOMPARE(mPrompts.records().first().kind, QString("critical"));
+        QCOMPARE(mPrompts.records().first().text, "Impossible to read profile\n" + kDamaged);
+        QCOMPARE(window.currentDive().name, QString("Wreck"));
+    }
+
+    // An older logbook whose dives themselves cannot be read: the message at
+    // start says that the list cannot be read, rather than that it is shown.
+    void unreadableOlderLogbookSaysSoAtStart()
+    {
+        QList<Dive> dives;
+        for (int i = 1; i <= 80; ++i)
+            dives.append(testkit::makeDive(QStringLiteral("Dive %1").arg(i), "A1", 2, 10.0, 1700000000 + i * 86400));
+        const QString built = testkit::writeOlderLogbook(logbookPath(), testkit::LogbookVersion::Older, dives);
+        QVERIFY2(built.isEmpty(), qPrintable(built));
+        const QString damaged = testkit::damage::firstLeafPageFlipped(logbookPath(), "dives");
+        QVERIFY2(damaged.isEmpty(), qPrintable(damaged));
+
+        MainWindow window;
+        QCOMPARE(mPrompts.records().size(), 1);
+        QCOMPARE(mPrompts.records().first().kind, QString("critical"));
+        QCOMPARE(mPrompts.records().first().title, QString("Database Error"));
+        QCOMPARE(mPrompts.records().first().text, "Impossible to read the dive list\n" + kDamaged);
+        QVERIFY(testkit::rowNames(window).isEmpty());
+    }
+
+    // A list that meets a page damaged while the program runs marks the
+    // logbook damaged, and says so: the next store is refused, although the
+    // whole-file check of the first write had passed before the damage came.
+    void damageMetByTheListStopsStores()
+    {
+        QCOMPARE(DiveDb::instance()->setDatabase(logbookPath()), int(DiveDb::Success));
+        DiveDb::instance()->setDatabase(QString());
+        // Enough dives for their figures to fill several pages.
+        const QString added = testkit::addDivesWithoutSamples(logbookPath(), 1, 600);
+        QVERIFY2(added.isEmpty(), qPrintable(added));
+        const QString file = mFiles.filePath("night.csv");
+        testkit::writeTestFile(file, testkit::csvImportText(testkit::diveLines({{0, 0}, {600, 15}, {1200, 0}})));
+        testkit::writeDataFile("options.ini", "[hidden]\nimport=1\n");
+
+        MainWindow window;
+        QCOMPARE(testkit::rowNames(window).size(), 600);
+        // A first write: the whole file is checked, and sound.
+        QTableWidget* list = testkit::list(window);
+        QTableWidgetItem* renamed = testkit::itemOf(window, "Dive 2");
+        QVERIFY(renamed);
+        mPrompts.answerDialog([](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>()->setText("Arch");
+            return int(QDialog::Accepted);
+        });
+        testkit::requestContextMenu(*list->viewport(), list->visualItemRect(renamed).center());
+        QVERIFY(testkit::clickMenuAction("Rename"));
+        QCoreApplication::processEvents();
+        QVERIFY(testkit::itemOf(window, "Arch"));
+        mPrompts.clear();
+
+        const QString damaged = testkit::damage::firstLeafPageFlipped(logbookPath(), "divefigures");
+        QVERIFY2(damaged.isEmpty(), qPrintable(damaged));
+        testkit::clickHeader(window, 3);
+        QCOMPARE(mPrompts.records().size(), 1);
+        QCOMPARE(mPrompts.records().first().kind, QString("critical"));
+        QCOMPARE(mPrompts.records().first().text, "Impossible to read the dive list\n" + kDamaged);
+
+        mPrompts.answer(file);
+        QTest::mouseClick(window.findChild<QPushButton*>("btImportDive"), Qt::LeftButton);
+        mPrompts.answerDialog([](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>()->setText("Night dive");
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(window.findChild<QPushButton*>("btStoreDive"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const testkit::PromptRecord& report = mPrompts.records().last();
+        QCOMPARE(report.title, QString("Write Database Error"));
+        QCOMPARE(report.text, "Impossible to write profile Night dive\n" + kDamaged);
+        testkit::RawSqlite raw(logbookPath());
+        QCOMPARE(raw.value("SELECT COUNT(*) FROM dives").toInt(), 600);
     }
 
     void storeIntoADamagedLogbookSaysSo_data()

@@ -5,6 +5,7 @@
 #include "divelistopen.h"
 #include "floatinginformation.h"
 #include "mainwindow.h"
+#include "mousedrag.h"
 #include "promptrecorder.h"
 #include "testenvironment.h"
 
@@ -38,22 +39,6 @@ bool showsIcon(const QPushButton& button, const QString& path)
 {
     const QSize size(16, 16);
     return button.icon().pixmap(size).toImage() == QIcon(path).pixmap(size).toImage();
-}
-
-// Presses the left button at `local` on `widget`, moves by `delta` with it
-// held and releases it there, as the window system reports a drag.
-void drag(QWidget& widget, const QPoint& local, const QPoint& delta)
-{
-    const QPointF global = widget.mapToGlobal(QPointF(local));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &press);
-    QMouseEvent move(QEvent::MouseMove, QPointF(local + delta), global + delta, Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local + delta), global + delta, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &release);
 }
 
 } // namespace
@@ -145,7 +130,7 @@ private slots:
         QWidget& target = onText ? *panel.textEdit()->viewport() : static_cast<QWidget&>(panel);
         const QPoint pressed = onText ? target.rect().center() : QPoint(4, panel.height() / 2);
 
-        drag(target, pressed, QPoint(35, -20));
+        testkit::dragWithLeftButton(target, pressed, QPoint(35, -20));
         QCOMPARE(panel.pos(), start + QPoint(35, -20));
         // Released: moving on without the button leaves it where it is.
         const QPoint over = target.mapToGlobal(pressed);
@@ -204,9 +189,13 @@ private slots:
 
         window.maxMinProfile();
         QVERIFY(panel.isVisible());
-        // First at the top-right corner of the profile.
+        // First at the right edge of the profile, just below the title's line.
         GraphView& view = *window.diveLogView();
-        QCOMPARE(panel.frameGeometry().topRight(), view.mapToGlobal(QPoint(view.width() - 1, 0)));
+        QCOMPARE(panel.frameGeometry().right(), view.mapToGlobal(QPoint(view.width() - 1, 0)).x());
+        const QPoint titleBottom = view.mapFromScene(view.mProfile->titleLayout().line.bottomLeft());
+        const int below = view.viewport()->mapToGlobal(titleBottom).y();
+        QVERIFY2(panel.frameGeometry().top() > below - 1 && panel.frameGeometry().top() <= below + 2,
+                 qPrintable(QStringLiteral("%1 under a title down to %2").arg(panel.frameGeometry().top()).arg(below)));
         window.maxMinProfile();
         QVERIFY(!panel.isVisible());
     }

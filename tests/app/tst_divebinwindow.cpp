@@ -55,9 +55,7 @@ private slots:
 
     void init()
     {
-        QDir(testkit::appDataFolder()).removeRecursively();
-        QVERIFY(QDir().mkpath(testkit::appDataFolder()));
-        testkit::writeDataFile("options.ini", "[hidden]\nimport=1\n");
+        QVERIFY(testkit::freshDataFolderWithFileOpen());
         mPrompts.clear();
     }
 

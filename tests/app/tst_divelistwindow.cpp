@@ -1,6 +1,7 @@
 #include "appsettings.h"
 #include "divedb/divedb.h"
 #include "divefixtures.h"
+#include "divelistmenu.h"
 #include "divelistopen.h"
 #include "divelistrows.h"
 #include "diveprofiles.h"
@@ -22,6 +23,9 @@
 #include <QTemporaryDir>
 
 using testkit::boldDives;
+using testkit::chooseInRowMenu;
+using testkit::popUpRowMenu;
+using testkit::typing;
 using testkit::itemOf;
 using testkit::list;
 using testkit::rowNames;
@@ -44,37 +48,12 @@ Dive storedDive(const QString& name, const QString& serial = QStringLiteral("A1"
     return dive;
 }
 
-// Types the text into the one line edit of the program's dialog and accepts.
-testkit::DialogScript typing(const QString& text)
-{
-    return [text](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>()->setText(text);
-        return int(QDialog::Accepted);
-    };
-}
-
 QStringList actionTexts(const QMenu& menu)
 {
     QStringList texts;
     for (const QAction* action : menu.actions())
         texts.append(action->text());
     return texts;
-}
-
-// Right-clicks the row of `item` and returns the menu popped up.
-QMenu* popUpRowMenu(QTableWidget& dives, QTableWidgetItem* item)
-{
-    testkit::requestContextMenu(*dives.viewport(), dives.visualItemRect(item).center());
-    return testkit::shownMenu();
-}
-
-// Chooses `path` in the menu of the row of `item` with the mouse, and lets
-// the event loop run the chosen action.
-void chooseInRowMenu(QTableWidget& dives, QTableWidgetItem* item, const QString& path)
-{
-    QVERIFY(popUpRowMenu(dives, item));
-    QVERIFY(testkit::clickMenuAction(path));
-    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -411,7 +390,8 @@ private slots:
         QCOMPARE(mPrompts.records().size(), 2);
         QCOMPARE(mPrompts.records().at(1).kind, QString("critical"));
         QCOMPARE(mPrompts.records().at(1).title, QString("Database Error"));
-        QCOMPARE(mPrompts.records().at(1).text, message);
+        // With the reason, which may come with the driver's words.
+        QVERIFY2(mPrompts.records().at(1).text.startsWith(message + "\nkept"), qPrintable(mPrompts.records().at(1).text));
         QCOMPARE(rowNames(window), left);
         QCOMPARE(db()->getNbDives(), left.size());
     }
@@ -510,7 +490,7 @@ private slots:
         QTest::addColumn<bool>("folderKept");
         QTest::newRow("no writer") << "a.txt" << false << "Error" << "Invalid File Name" << false;
         QTest::newRow("no binary writer") << "a.divebin" << false << "Error" << "Invalid File Name" << false;
-        QTest::newRow("writer refuses") << "missing/a.uddf" << false << "Error" << "Impossible to write file %1" << true;
+        QTest::newRow("writer refuses") << "missing/a.uddf" << false << "Error" << "Impossible to write file %1\nNo such file or directory" << true;
         QTest::newRow("dive gone") << "a.csv" << true << "Database Error"
                                    << "Impossible to read profile\nDive 1 is not in the database" << true;
     }

@@ -161,12 +161,14 @@ private slots:
     void failedSaveIsReported_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("missing folder") << "no/such/folder/selection.uddf";
-        QTest::newRow("no writer for the suffix") << "selection.txt";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder") << "no/such/folder/selection.uddf" << "\nNo such file or directory";
+        QTest::newRow("no writer for the suffix") << "selection.txt" << "";
     }
     void failedSaveIsReported()
     {
         QFETCH(QString, name);
+        QFETCH(QString, reason);
         MainWindow window;
         GraphView* view = showDive(window);
         selectRange(*view);
@@ -179,7 +181,7 @@ private slots:
         const testkit::PromptRecord& report = mPrompts.records().last();
         QCOMPARE(report.kind, QString("critical"));
         QCOMPARE(report.title, QString("Error"));
-        QCOMPARE(report.text, "Impossible to write file " + QDir::toNativeSeparators(path));
+        QCOMPARE(report.text, "Impossible to write file " + QDir::toNativeSeparators(path) + reason);
         QVERIFY(!QFile::exists(path));
     }
 

@@ -2,6 +2,7 @@
 #include "divedb/divedb.h"
 #include "divedb/diveschema.h"
 #include "divefixtures.h"
+#include "divelistmenu.h"
 #include "divelistopen.h"
 #include "divelistrows.h"
 #include "mainwindow.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
@@ -23,6 +23,7 @@
 
 #include <memory>
 
+using testkit::clickHeader;
 using testkit::itemOf;
 using testkit::list;
 using testkit::rowNames;
@@ -77,15 +78,6 @@ void failAtOnceWhenBusy()
     QSqlQuery(QSqlDatabase::database(QSqlDatabase::defaultConnection, false)).exec("PRAGMA busy_timeout = 0");
 }
 
-// Clicks the header of a column of the dive list with the mouse.
-void clickHeader(MainWindow& window, int section)
-{
-    QHeaderView* header = list(window)->horizontalHeader();
-    const QPoint centre(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                        header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-}
-
 QString counter(MainWindow& window)
 {
     return window.findChild<QLabel*>("lbFilter")->text();
@@ -107,28 +99,6 @@ QString cellOf(MainWindow& window, const QString& name, int column)
 {
     QTableWidgetItem* item = itemOf(window, name);
     return item ? list(window)->item(item->row(), column)->text() : QString();
-}
-
-// Types the text into the one line edit of the program's dialog and accepts.
-testkit::DialogScript typing(const QString& text)
-{
-    return [text](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>()->setText(text);
-        return int(QDialog::Accepted);
-    };
-}
-
-// Chooses Rename in the menu of the dive's row and types the new name.
-void renameFromMenu(MainWindow& window, testkit::PromptRecorder& prompts, const QString& dive,
-                    const QString& newName)
-{
-    QTableWidget* dives = list(window);
-    QTableWidgetItem* item = itemOf(window, dive);
-    QVERIFY(item);
-    prompts.answerDialog(typing(newName));
-    testkit::requestContextMenu(*dives->viewport(), dives->visualItemRect(item).center());
-    QVERIFY(testkit::clickMenuAction("Rename"));
-    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -177,7 +147,7 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("read-only") << "read-only" << "readonly";
+        QTest::newRow("read-only") << "read-only" << "The logbook is read-only";
         QTest::newRow("locked by another program") << "locked" << "locked";
     }
     void olderLogbookIsListed()
@@ -289,7 +259,7 @@ private slots:
         testkit::RawSqlite other(logbookPath());
         if (locked)
             QVERIFY(other.exec("BEGIN IMMEDIATE"));
-        renameFromMenu(window, mPrompts, dive, newName);
+        testkit::renameFromMenu(window, mPrompts, dive, newName);
         if (locked)
             QVERIFY(other.exec("ROLLBACK"));
 

@@ -59,7 +59,9 @@ private slots:
         QCOMPARE(record.title, QString("Data Folder Error"));
         QCOMPARE(record.text, "Impossible to create the data folder " + folder +
                                   "\nSettings and dives will not be saved.");
-        QCOMPARE(mPrompts.records().at(1).text, QString("Impossible to open database"));
+        // With SQLite's reason.
+        QVERIFY2(mPrompts.records().at(1).text.startsWith("Impossible to open database\nunable to open database file"),
+                 qPrintable(mPrompts.records().at(1).text));
         // The window carries on with its defaults.
         QCOMPARE(MainWindow::instance, &window);
         QCOMPARE(window.csvSeparator(), CsvSeparator::Dot);

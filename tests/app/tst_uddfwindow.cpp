@@ -55,9 +55,7 @@ private slots:
 
     void init()
     {
-        QDir(testkit::appDataFolder()).removeRecursively();
-        QVERIFY(QDir().mkpath(testkit::appDataFolder()));
-        testkit::writeDataFile("options.ini", "[hidden]\nimport=1\n");
+        QVERIFY(testkit::freshDataFolderWithFileOpen());
         mPrompts.clear();
     }
 
@@ -203,9 +201,6 @@ private slots:
         QCOMPARE(mPrompts.records().first().title, QString("Save Dive File"));
         Dive expected = DiveAnalysis::extractProfile(window.currentDive(), start, end);
         QVERIFY(expected.lines.size() > 6);
-        // The samples the cut adds name no gas: in the file they keep the gas
-        // in use.
-        DiveAnalysis::fixNonDefinedGas(expected);
         Dive saved;
         QVERIFY(DiveAnalysis::importDiveFile(saved, path));
         const QString difference = testkit::firstSampleDifference(saved, expected);

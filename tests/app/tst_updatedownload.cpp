@@ -1,4 +1,6 @@
 #include "genericfiledownloader.h"
+#include "filesizelimit.h"
+#include "processsetup.h"
 #include "common/transfertimeout.h"
 #include "testenvironment.h"
 #include "testhttpserver.h"
@@ -10,12 +12,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 
-#include <QScopeGuard>
-
-#include <sys/resource.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <memory>
 
@@ -109,6 +106,8 @@ private slots:
         // again on a fresh connection, ends the reply without an error: the
         // downloader then finds the body short of its Content-Length.
         QTest::newRow("cut short") << 200 << HttpRoute::Delivery::CutShort << "closed|^The download was cut short$";
+        QTest::newRow("a redirect without an address")
+            << 302 << HttpRoute::Delivery::Whole << "^The server answered with status 302 instead of the file$";
     }
     void failuresLeaveNothing()
     {
@@ -131,6 +130,39 @@ private slots:
         QVERIFY(finished.isEmpty());
         QCOMPARE(folderEntries(), QStringList{"u.zip"});
         QCOMPARE(testkit::fileBytes(downloads() + "/u.zip"), QByteArray("the previous download"));
+    }
+
+    // The body is measured against the answer it belongs to, however many
+    // hops led there: it arrives whole, or the download fails.
+    void throughTwoHops_data()
+    {
+        QTest::addColumn<HttpRoute::Delivery>("delivery");
+        QTest::newRow("whole") << HttpRoute::Delivery::Whole;
+        QTest::newRow("cut short") << HttpRoute::Delivery::CutShort;
+    }
+    void throughTwoHops()
+    {
+        QFETCH(HttpRoute::Delivery, delivery);
+        testkit::TestHttpServer second;
+        QVERIFY(second.start());
+        const testkit::RedirectChain chain(*mServer, second, "/u.zip", "BA", "/moved.zip");
+        const QByteArray body = archiveBytes(300000);
+        mServer->setRoute("/moved.zip", {200, {}, body, delivery});
+        GenericFileDownloader downloader;
+        QSignalSpy finished(&downloader, &GenericFileDownloader::downloadFinished);
+        QSignalSpy failed(&downloader, &GenericFileDownloader::downloadFailed);
+        downloader.download(mServer->url("/u.zip"), QString());
+        QTRY_VERIFY(!finished.isEmpty() || !failed.isEmpty());
+        if (delivery == HttpRoute::Delivery::Whole) {
+            QVERIFY(failed.isEmpty());
+            QCOMPARE(testkit::fileBytes(downloads() + "/u.zip"), body);
+            QCOMPARE(chain.timesAsked(), (QList<qsizetype>{1, 1}));
+            return;
+        }
+        QVERIFY(finished.isEmpty());
+        const QString reported = failed.first().first().toString();
+        QVERIFY2(reported.contains(QRegularExpression("closed|^The download was cut short$")), qPrintable(reported));
+        QCOMPARE(folderEntries(), QStringList{});
     }
 
     // A body past the bound stops the download as soon as it passes it,
@@ -176,13 +208,9 @@ private slots:
     void aFailedWriteSaysWhy()
     {
         mServer->setRoute("/u.zip", {200, {}, archiveBytes(300000), HttpRoute::Delivery::Whole});
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit previous{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-        rlimit small = previous;
-        small.rlim_cur = 100000;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const auto restore = qScopeGuard([&previous] { setrlimit(RLIMIT_FSIZE, &previous); });
+        processsetup::prepare();
+        const testkit::FileSizeLimit limited(100000);
+        QVERIFY(limited.lowered());
         GenericFileDownloader downloader;
         QSignalSpy failed(&downloader, &GenericFileDownloader::downloadFailed);
         downloader.download(mServer->url("/u.zip"), QString());

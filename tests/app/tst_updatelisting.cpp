@@ -74,7 +74,7 @@ private slots:
         const QList<QJsonObject> media = fetchAll();
         QCOMPARE(media.size(), 250);
         for (int id = 0; id < media.size(); ++id)
-            QCOMPARE(media.at(id).value("id").toInt(), id);
+            QCOMPARE(media.at(id).value("title").toObject().value("rendered").toString(), QString("Media %1").arg(id));
         QCOMPARE(targets(), (QList<QByteArray>{pageTarget(1), pageTarget(2), pageTarget(3)}));
     }
 
@@ -141,6 +141,20 @@ private slots:
             << HttpRoute{200, {}, overTheBound, HttpRoute::Delivery::Whole, true} << tooLarge;
         QTest::newRow("over the bound, not announced")
             << HttpRoute{200, {}, overTheBound, HttpRoute::Delivery::Whole, false} << tooLarge;
+        // The whole listing is bounded too: 100 pages of 101 media hold more
+        // than the 10,000 media it may keep, 100 pages of a title of 30,000
+        // characters more than its 2 Mi characters of titles and addresses.
+        const QList<QPair<QByteArray, QByteArray>> hundredPages{{"X-WP-TotalPages", "100"}};
+        QByteArray manyMedia = "[{}";
+        for (int i = 1; i < 101; ++i)
+            manyMedia += ",{}";
+        QTest::newRow("more media than the listing holds")
+            << HttpRoute{200, hundredPages, manyMedia + "]", HttpRoute::Delivery::Whole}
+            << "Listing refused, more than 10000 media";
+        const QByteArray longTitle = "[{\"title\":{\"rendered\":\"" + QByteArray(30000, 'x') + "\"}}]";
+        QTest::newRow("more text than the listing holds")
+            << HttpRoute{200, hundredPages, longTitle, HttpRoute::Delivery::Whole}
+            << "Listing refused, more than 2097152 characters of titles and addresses";
     }
     void failuresEmitNoList()
     {
@@ -199,6 +213,45 @@ private slots:
         checkFailure();
         QVERIFY(second.requests().isEmpty());
         QCOMPARE(mServer->requests().size(), redirectedPage);
+    }
+
+    // A page comes whole through any number of allowed hops up to the
+    // limit, each hop asked once; a hop off the rule, or one too many, ends
+    // the listing with a warning naming where it led.
+    void aPageThroughHops_data()
+    {
+        // One letter a hop (testkit::RedirectChain).
+        QTest::addColumn<QByteArray>("hops");
+        // The redirect, counted from 1, that the listing stops at; 0 when
+        // the page arrives.
+        QTest::addColumn<int>("stoppedAt");
+        QTest::newRow("one hop") << QByteArray("B") << 0;
+        QTest::newRow("two hops") << QByteArray("BA") << 0;
+        QTest::newRow("five hops") << QByteArray("BARBR") << 0;
+        QTest::newRow("a second hop elsewhere") << QByteArray("BX") << 2;
+        QTest::newRow("a fifth hop elsewhere") << QByteArray("BARBX") << 5;
+        QTest::newRow("a loop") << QByteArray("BL") << 11;
+    }
+    void aPageThroughHops()
+    {
+        QFETCH(QByteArray, hops);
+        QFETCH(int, stoppedAt);
+        testkit::TestHttpServer second;
+        QVERIFY(second.start());
+        const testkit::RedirectChain chain(*mServer, second, pageTarget(1), hops, "/moved");
+        for (testkit::TestHttpServer* server : {mServer.get(), &second})
+            server->setRoute("/moved", {200, {}, mediaPage(0, 100), HttpRoute::Delivery::Whole});
+        if (stoppedAt == 0) {
+            QCOMPARE(fetchAll().size(), 100);
+            QCOMPARE(chain.timesAsked(), QList<qsizetype>(hops.size(), 1));
+            return;
+        }
+        const QString address = chain.location(stoppedAt);
+        const QString warning = stoppedAt > 10 ? "Redirected more than 10 times, stopped before " + address
+                                               : "Redirect refused: " + address;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(warning) + "$"));
+        checkFailure();
+        QCOMPARE(chain.targetAsked(), 0);
     }
 
     void aRefusedConnectionEmitsNoList()

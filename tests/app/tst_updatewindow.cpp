@@ -1,55 +1,28 @@
+#include "applanguagemanager.h"
 #include "genericfiledownloader.h"
-#include "installerlauncher.h"
 #include "mainwindow.h"
-#include "promptrecorder.h"
 #include "testenvironment.h"
-#include "testhttpserver.h"
+#include "updatewindowkit.h"
 #include "wordpressclient.h"
-#include "ziphelpers.h"
-#include "ziptestkit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
 
 using testkit::HttpRoute;
+using testkit::kArchivePath;
+using testkit::kInstaller;
+using testkit::kListingPath;
 using testkit::PromptRecord;
 
 namespace {
-
-const QByteArray kListingPath = "/wp-json/wp/v2/media";
-const QByteArray kArchivePath = "/files/MarevaneDmg_2.10.0.zip";
-const QByteArray kInstaller = "the installer disk image";
-
-// Stands in for the system: notes the installers it is asked to open and the
-// quits.
-class RecordingLauncher final : public InstallerLauncher
-{
-public:
-    RecordingLauncher() { install(this); }
-    ~RecordingLauncher() override { install(nullptr); }
-
-    bool open(const QString& installerPath) override
-    {
-        opened.append(installerPath);
-        return opens;
-    }
-    void quit() override { ++quits; }
-
-    bool opens = true;
-    QStringList opened;
-    int quits = 0;
-};
 
 // How the person closes the progress dialog while the download stalls.
 enum class Closing { None, CancelButton, Escape, CloseEvent };
@@ -61,31 +34,11 @@ Q_DECLARE_METATYPE(HttpRoute::Delivery)
 
 // The update check of the main window, from the timer each show arms to the
 // installer, against a web site on this machine.
-class UpdateWindowTest : public QObject
+class UpdateWindowTest : public testkit::UpdateWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QCoreApplication::setApplicationVersion("2.9.3.0"); }
-
-    void init()
-    {
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
-        QDir(downloads()).removeRecursively();
-        mPrompts.clear();
-        mLauncher = std::make_unique<RecordingLauncher>();
-        mServer = std::make_unique<testkit::TestHttpServer>();
-        QVERIFY(mServer->start());
-        testkit::writeDataFile("services.ini", "[site]\nroot=" + mServer->url("").toEncoded() + "\n");
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(MainWindow::instance, nullptr);
-        mServer.reset();
-        mLauncher.reset();
-    }
-
     void everyShowArmsOneCoarseCheck()
     {
         MainWindow window;
@@ -272,8 +225,7 @@ private slots:
         QTest::newRow("no installer, an earlier one beside")
             << archiveWith({{"readme.txt", "read me"}}) << true
             << QStringList{"MarevaneDmg_2.10.0.dmg", "MarevaneDmg_2.10.0.zip"};
-        QTest::newRow("not an archive") << QByteArray("<html>a web page</html>") << false
-                                        << QStringList{"MarevaneDmg_2.10.0.zip"};
+        QTest::newRow("an empty archive") << archiveWith({}) << false << QStringList{"MarevaneDmg_2.10.0.zip"};
     }
     void noSafeInstallerInTheArchive()
     {
@@ -301,82 +253,49 @@ private slots:
         checkUpdateObjectsFreed(window);
     }
 
-    // Every hop of the download must be https or http to this machine, as the
-    // first address is; a hop elsewhere is never asked. Plain http to
-    // 0.0.0.0 is not this machine by that rule, yet reaches the second
-    // server here, so a hop wrongly followed shows as a request there.
-    void downloadRedirects_data()
+    // What is no ZIP archive at all (a web page served in its place, say) is
+    // said to be so and removed.
+    void whatIsNoArchiveIsRemoved_data()
     {
-        QTest::addColumn<QByteArray>("location");
-        // The second server's route "/hop", when the location leads there.
-        QTest::addColumn<QByteArray>("secondHop");
-        // The address named in the message; empty when the road goes on.
-        QTest::addColumn<QString>("refused");
-        QTest::newRow("to plain http elsewhere")
-            << QByteArray("http://0.0.0.0:%2/files/moved.zip") << QByteArray() << "http://0.0.0.0:%2/files/moved.zip";
-        QTest::newRow("a second hop to plain http elsewhere")
-            << QByteArray("http://127.0.0.1:%2/hop") << QByteArray("http://0.0.0.0:%1/files/moved.zip")
-            << "http://0.0.0.0:%1/files/moved.zip";
-        QTest::newRow("to another scheme") << QByteArray("ftp://0.0.0.0:%2/files/moved.zip") << QByteArray()
-                                           << "ftp://0.0.0.0:%2/files/moved.zip";
-        QTest::newRow("to another port of this machine")
-            << QByteArray("http://127.0.0.1:%2/files/moved.zip") << QByteArray() << QString();
-        QTest::newRow("on the same site") << QByteArray("/files/moved.zip") << QByteArray() << QString();
-    }
-    void downloadRedirects()
-    {
-        QFETCH(QByteArray, location);
-        QFETCH(QByteArray, secondHop);
-        QFETCH(QString, refused);
-        testkit::TestHttpServer second;
-        QVERIFY(second.start());
-        const auto withPorts = [&](QByteArray text) {
-            return text.replace("%1", QByteArray::number(mServer->port()))
-                .replace("%2", QByteArray::number(second.port()));
-        };
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("french");
+        const QByteArray page = "<html><body>Maintenance</body></html>";
+        QTest::newRow("a web page") << page << false;
+        QTest::newRow("a web page, in French") << page << true;
+        QTest::newRow("nothing") << QByteArray() << false;
         const QByteArray archive = archiveWith({{"MarevaneDmg_2.10.0.dmg", kInstaller}});
+        QTest::newRow("the first half of an archive") << archive.left(archive.size() / 2) << false;
+    }
+    void whatIsNoArchiveIsRemoved()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, french);
+        AppLanguageManager* language = AppLanguageManager::instance();
+        if (french) {
+            QVERIFY(language->loadLanguage(
+                "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), "fr"));
+        }
+        const auto english = qScopeGuard([language] { QCoreApplication::removeTranslator(language); });
         serveListing();
-        mServer->setRoute(kArchivePath, redirectTo(withPorts(location)));
-        second.setRoute("/hop", redirectTo(withPorts(secondHop)));
-        for (testkit::TestHttpServer* server : {mServer.get(), &second})
-            server->setRoute("/files/moved.zip", {200, {}, archive, HttpRoute::Delivery::Whole});
+        serveArchive(body);
         mPrompts.answer(QMessageBox::Yes);
         MainWindow window;
         window.checkNewVersionAvailable();
-        if (refused.isEmpty()) {
-            QTRY_COMPARE(mLauncher->quits, 1);
-            QCOMPARE(mLauncher->opened, QStringList{installerPath()});
-            QCOMPARE(kinds(), (QStringList{"question", "dialog"}));
-            return;
-        }
         QTRY_COMPARE(kinds(), (QStringList{"question", "dialog", "critical"}));
-        const PromptRecord failure = mPrompts.records().last();
-        QCOMPARE(failure.title, QString("Download failed"));
-        const QString address = QString::fromUtf8(withPorts(refused.toUtf8()));
-        QVERIFY2(failure.text.contains(address), qPrintable(failure.text));
-        checkUpdateObjectsFreed(window);
-        for (const testkit::HttpRequest& request : mServer->requests() + second.requests())
-            QVERIFY2(request.target != "/files/moved.zip", request.target.constData());
+        const QString address = mServer->url(kArchivePath).toString();
+        const PromptRecord refusal = mPrompts.records().last();
+        if (french) {
+            QCOMPARE(refusal.title, QString::fromUtf8("Mise à jour refusée"));
+            QCOMPARE(refusal.text, QString::fromUtf8("Le fichier téléchargé depuis %1 n'est pas une archive ZIP ; "
+                                                     "il a été supprimé.")
+                                       .arg(address));
+        } else {
+            QCOMPARE(refusal.title, QString("Update refused"));
+            QCOMPARE(refusal.text, "The file downloaded from " + address + " is not a ZIP archive; it was removed.");
+        }
         QCOMPARE(downloadEntries(), QStringList{});
         QVERIFY(mLauncher->opened.isEmpty());
-    }
-
-    // The listing is held to the same rule: its hop elsewhere asks nothing.
-    void aListingRedirectedElsewhereAsksNothing()
-    {
-        testkit::TestHttpServer second;
-        QVERIFY(second.start());
-        serveListing(second);
-        const QByteArray away = "http://0.0.0.0:" + QByteArray::number(second.port()) + kListingPath;
-        mServer->setRoute(kListingPath, redirectTo(away));
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("^Redirect refused: " + QRegularExpression::escape(away) + "$"));
-        MainWindow window;
-        window.checkNewVersionAvailable();
-        QTRY_VERIFY(window.findChildren<WordPressClient*>().isEmpty());
-        QCoreApplication::processEvents();
-        QVERIFY(second.requests().isEmpty());
-        QVERIFY(mPrompts.records().isEmpty());
+        checkUpdateObjectsFreed(window);
     }
 
     // An archive refused as unsafe or damaged is said to be, with the reason,
@@ -476,6 +395,65 @@ private slots:
             QCOMPARE(testkit::fileBytes(downloads() + '/' + name), "the user's " + name.toUtf8());
     }
 
+    // The download replaces no file of the user's, nor removes one: the
+    // archive takes the first free name beside it, and only what the update
+    // made is removed, the archive installed or refused.
+    void theUsersFileOfTheArchivesName_data()
+    {
+        // The archive's address on the site.
+        QTest::addColumn<QByteArray>("archivePath");
+        QTest::addColumn<QStringList>("userFiles");
+        QTest::addColumn<bool>("safe");
+        const QStringList taken{"MarevaneDmg_2.10.0.zip"};
+        const QStringList bothTaken{"MarevaneDmg_2.10.0 (2).zip", "MarevaneDmg_2.10.0.zip"};
+        QTest::newRow("the archive's name taken, installed") << kArchivePath << taken << true;
+        QTest::newRow("the archive's name taken, refused") << kArchivePath << taken << false;
+        QTest::newRow("the next name taken too, installed") << kArchivePath << bothTaken << true;
+        QTest::newRow("the next name taken too, refused") << kArchivePath << bothTaken << false;
+        QTest::newRow("a document's name, installed") << QByteArray("/files/Thesis.docx") << QStringList{"Thesis.docx"}
+                                                     << true;
+        QTest::newRow("a document's name, refused") << QByteArray("/files/Thesis.docx") << QStringList{"Thesis.docx"}
+                                                   << false;
+    }
+    void theUsersFileOfTheArchivesName()
+    {
+        QFETCH(QByteArray, archivePath);
+        QFETCH(QStringList, userFiles);
+        QFETCH(bool, safe);
+        QVERIFY(QDir().mkpath(downloads()));
+        for (const QString& name : userFiles) {
+            QFile file(downloads() + '/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("the user's " + name.toUtf8()) > 0);
+        }
+        // The archive holds the installer of its own name.
+        const QString base = QFileInfo(QString::fromUtf8(archivePath)).completeBaseName();
+        QList<testkit::ZipEntrySpec> entries{{(base + ".dmg").toUtf8(), kInstaller, true, 0, {}, {}}};
+        if (!safe)
+            entries.append({"../escape.txt", "out", true, 0, {}, {}});
+        mServer->setRoute(kListingPath, {200, {}, listingOf(archivePath), HttpRoute::Delivery::Whole});
+        mServer->setRoute(archivePath, {200, {}, zipBytes(entries), HttpRoute::Delivery::Whole});
+        mPrompts.answer(QMessageBox::Yes);
+        MainWindow window;
+        window.checkNewVersionAvailable();
+        QTRY_VERIFY(mLauncher->quits == 1 || kinds().size() > 2);
+        QStringList left = userFiles;
+        if (safe) {
+            const QString installer = downloads() + '/' + base + '/' + base + ".dmg";
+            QCOMPARE(kinds(), (QStringList{"question", "dialog"}));
+            QCOMPARE(mLauncher->opened, QStringList{installer});
+            QCOMPARE(testkit::fileBytes(installer), kInstaller);
+            left.append(base);
+        } else {
+            QCOMPARE(kinds(), (QStringList{"question", "dialog", "critical"}));
+            QCOMPARE(mPrompts.records().last().title, QString("Update refused"));
+        }
+        left.sort();
+        QCOMPARE(downloadEntries(), left);
+        for (const QString& name : userFiles)
+            QCOMPARE(testkit::fileBytes(downloads() + '/' + name), "the user's " + name.toUtf8());
+    }
+
     void aFailingLauncherIsReported()
     {
         serveListing();
@@ -552,83 +530,9 @@ private slots:
     }
 
 private:
-
-    static QString downloads() { return QDir::homePath() + "/Downloads"; }
-    // Where the installer of the served archive is unpacked.
-    static QString installerPath() { return downloads() + "/MarevaneDmg_2.10.0/MarevaneDmg_2.10.0.dmg"; }
-
-    static QByteArray zipBytes(const QList<testkit::ZipEntrySpec>& entries)
-    {
-        QTemporaryDir folder;
-        const QString path = folder.filePath("archive.zip");
-        if (!testkit::writeZip(path, entries))
-            qFatal("cannot write the test archive");
-        return testkit::fileBytes(path);
-    }
-
-    // An archive made as the maker makes them, of files with these names and
-    // contents.
-    static QByteArray archiveWith(const QList<QPair<QString, QByteArray>>& files)
-    {
-        QTemporaryDir folder;
-        QList<QString> paths;
-        for (const auto& [name, contents] : files) {
-            paths.append(folder.filePath(name));
-            QFile file(paths.last());
-            if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
-                qFatal("cannot write %s", qPrintable(name));
-        }
-        if (!createZip(folder.filePath("archive.zip"), paths))
-            qFatal("cannot create the test archive");
-        return testkit::fileBytes(folder.filePath("archive.zip"));
-    }
-
-    QList<QJsonObject> updateListing(const QByteArray& archivePath = kArchivePath) const
-    {
-        return {QJsonObject{{"title", QJsonObject{{"rendered", "Logbook.pdf"}}},
-                            {"source_url", mServer->url("/files/Logbook.pdf").toString()}},
-                QJsonObject{{"title", QJsonObject{{"rendered", "MarevaneDmg_2.10.0"}}},
-                            {"source_url", mServer->url(archivePath).toString()}}};
-    }
-
-    void serveListing() { serveListing(*mServer); }
-
-    // The listing of the update archive on the first server, served by
-    // `server`.
-    void serveListing(testkit::TestHttpServer& server) const
-    {
-        server.setRoute(kListingPath, {200, {{"X-WP-TotalPages", "1"}}, listingOf(kArchivePath),
-                                       HttpRoute::Delivery::Whole});
-    }
-
-    // The listing, as the site sends it, of the update archive at `archivePath`
-    // of the first server.
-    QByteArray listingOf(const QByteArray& archivePath) const
-    {
-        QJsonArray media;
-        for (const QJsonObject& item : updateListing(archivePath))
-            media.append(item);
-        return QJsonDocument(media).toJson();
-    }
-
-    static HttpRoute redirectTo(const QByteArray& location)
-    {
-        return {302, {{"Location", location}}, "moved", HttpRoute::Delivery::Whole};
-    }
-
-    void serveArchive(const QByteArray& archive)
-    {
-        mServer->setRoute(kArchivePath, {200, {}, archive, HttpRoute::Delivery::Whole});
-    }
-
     static QList<QTimer*> updateTimers(const MainWindow& window)
     {
         return window.findChildren<QTimer*>("updateCheckTimer", Qt::FindDirectChildrenOnly);
-    }
-
-    static QProgressDialog* progressDialog(const MainWindow& window)
-    {
-        return window.findChild<QProgressDialog*>();
     }
 
     static void close(QProgressDialog& progress, Closing closing)
@@ -647,40 +551,6 @@ private:
             break;
         }
     }
-
-    // The client, the downloader and the progress dialog of a check are gone
-    // once it is over.
-    static void checkUpdateObjectsFreed(const MainWindow& window)
-    {
-        QTRY_VERIFY(window.findChildren<WordPressClient*>().isEmpty());
-        QTRY_VERIFY(window.findChildren<GenericFileDownloader*>().isEmpty());
-        QTRY_VERIFY(!progressDialog(window));
-    }
-
-    QStringList kinds() const
-    {
-        QStringList list;
-        for (const PromptRecord& record : mPrompts.records())
-            list.append(record.kind);
-        return list;
-    }
-
-    QList<QByteArray> targets() const
-    {
-        QList<QByteArray> list;
-        for (const testkit::HttpRequest& request : mServer->requests())
-            list.append(request.target);
-        return list;
-    }
-
-    static QStringList downloadEntries()
-    {
-        return QDir(downloads()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
-
-    testkit::PromptRecorder mPrompts;
-    std::unique_ptr<RecordingLauncher> mLauncher;
-    std::unique_ptr<testkit::TestHttpServer> mServer;
 };
 
 MAREVANE_TEST_MAIN(UpdateWindowTest)

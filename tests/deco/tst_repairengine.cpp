@@ -2,6 +2,8 @@
 
 #include "decotestsupport.h"
 
+#include "common/samebits.h"
+
 #include "deco/dive.h"
 #include "deco/diver.h"
 #include "deco/repex.h"
@@ -23,6 +25,40 @@ constexpr int64_t kInt64Min = std::numeric_limits<int64_t>::min();
 constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The configuration of a random walk: one gas and the gradient factors from gfLow.
+dive_t walkConfiguration(int o2, int he, int gfLow)
+{
+    dive_t config;
+    config.set_gas(0, gas_t(uchar(o2), uchar(he)));
+    config.set_gfs(gfs_t(uchar(gfLow), uchar(gfLow == 80 ? 80 : 85 + gfLow % 10)));
+    return config;
+}
+
+// Down and up in two-second steps of random depth, as a dive goes, on the
+// configuration's gas.
+class RandomWalk
+{
+public:
+    static constexpr int steps = 3000;
+
+    RandomWalk(const dive_t& config, quint32 seed) : mGas(config.current_gas()), mRandom(seed) {}
+
+    // The ambient pressure after step `step`, with the diver loaded on the way.
+    float next(diver_t& diver, int step)
+    {
+        const float change = float(mRandom.generateDouble() * 0.5 - 0.24) * (step < steps / 2 ? 1.0f : -1.0f);
+        const float to = std::max(1.013f, mPressure + change);
+        diver.load_inert(mPressure, to, 1.0f / 30.0f, mGas, setpoint_t::none);
+        mPressure = to;
+        return mPressure;
+    }
+
+private:
+    gas_t mGas;
+    QRandomGenerator mRandom;
+    float mPressure = 1.013f;
+};
 
 // A diver loaded with trimix at 60 m for 25 minutes: stops with helium, so
 // that the stop times come from the searched form.
@@ -291,23 +327,16 @@ private slots:
         QFETCH(int, o2);
         QFETCH(int, he);
         QFETCH(int, gfLow);
-        dive_t config;
-        config.set_gas(0, gas_t(uchar(o2), uchar(he)));
-        config.set_gfs(gfs_t(uchar(gfLow), uchar(gfLow == 80 ? 80 : 85 + gfLow % 10)));
-        const gas_t& gas = config.current_gas();
-        QRandomGenerator random(uint(o2 * 100 + gfLow));
+        const dive_t config = walkConfiguration(o2, he, gfLow);
+        RandomWalk walk(config, uint(o2 * 100 + gfLow));
         zhl16_t whole;
         zhl16_t ceilingOnly;
         whole.begin(config);
         ceilingOnly.begin(config);
         diver_t diver;
-        float P = 1.013f;
         int staged = 0;
-        for (int step = 0; step < 3000; ++step) {
-            // Down and up in two-second steps, as a dive goes.
-            const float next = std::max(1.013f, P + float(random.generateDouble() * 0.5 - 0.24) * (step < 1500 ? 1.0f : -1.0f));
-            diver.load_inert(P, next, 1.0f / 30.0f, gas, setpoint_t::none);
-            P = next;
+        for (int step = 0; step < RandomWalk::steps; ++step) {
+            const float P = walk.next(diver, step);
             whole.solve(config, diver, P, 0.0f);
             ceilingOnly.solve_ceiling(config, diver, P);
             QCOMPARE(ceilingOnly.ceiling, whole.ceiling);
@@ -324,6 +353,74 @@ private slots:
             }
         }
         QVERIFY(staged > 100);
+    }
+
+    // Where the stop times follow from the tissues alone, a whole solution
+    // after solutions of the ceiling alone is the one after whole solutions,
+    // every stop to the bit: the planner works the ascent out only where it
+    // starts. With helium the stop times are searched from the guesses that
+    // only whole solutions leave.
+    void wholeSolutionAfterCeilingsAlone_data() { ceilingAloneIsTheCeilingOfTheSolution_data(); }
+
+    void wholeSolutionAfterCeilingsAlone()
+    {
+        QFETCH(int, o2);
+        QFETCH(int, he);
+        QFETCH(int, gfLow);
+        const dive_t config = walkConfiguration(o2, he, gfLow);
+        diver_t diver;
+        QCOMPARE(zhl16_t::searches_stop_times(config, diver), he != 0);
+        if (he != 0)
+            return;
+        RandomWalk walk(config, uint(o2 * 100 + gfLow));
+        zhl16_t whole;
+        zhl16_t mostlyCeilings;
+        whole.begin(config);
+        mostlyCeilings.begin(config);
+        int compared = 0;
+        for (int step = 0; step < RandomWalk::steps; ++step) {
+            const float P = walk.next(diver, step);
+            whole.solve(config, diver, P, 0.0f);
+            if (step % 7 != 0) {
+                mostlyCeilings.solve_ceiling(config, diver, P);
+                continue;
+            }
+            mostlyCeilings.solve(config, diver, P, 0.0f);
+            QCOMPARE(mostlyCeilings.stop_count, whole.stop_count);
+            for (int k = 0; k < whole.stop_count; ++k) {
+                QVERIFY(sameBits(mostlyCeilings.stops[k].pressure, whole.stops[k].pressure));
+                QVERIFY(sameBits(mostlyCeilings.stops[k].minutes, whole.stops[k].minutes));
+                QCOMPARE(mostlyCeilings.stops[k].gas, whole.stops[k].gas);
+            }
+            for (const auto figure : {&zhl16_t::tts, &zhl16_t::stop_time, &zhl16_t::ceiling, &zhl16_t::ndl,
+                                      &zhl16_t::cns_max, &zhl16_t::gf_surface, &zhl16_t::anchor_pressure})
+                QVERIFY(sameBits(mostlyCeilings.*figure, whole.*figure));
+            // Past stops the tissues stand above the surface's ambient pressure.
+            compared += whole.stop_count > 1 && whole.gf_surface > 0.0f;
+        }
+        QVERIFY(compared > 20);
+    }
+
+    // Helium in the tissues, or in any gas the ascent may switch to, has the
+    // stop times searched.
+    void stopTimesSearchedWithHeliumAnywhere()
+    {
+        dive_t air;
+        diver_t diver;
+        QVERIFY(!zhl16_t::searches_stop_times(air, diver));
+        QVERIFY(zhl16_t::searches_stop_times(air, loadedOnTrimix()));
+
+        dive_t decoGases;
+        decoGases.set_gas(1, gas_t(50, 0));
+        decoGases.set_gas(2, gas_t(35, 25));
+        decoGases.set_gas_enabled(1, true);
+        decoGases.set_gas_enabled(2, true);
+        decoGases.sort_gases();
+        QCOMPARE(decoGases.gas_count(), 3);
+        QVERIFY(zhl16_t::searches_stop_times(decoGases, diver));
+        decoGases.set_gas_enabled(2, false);
+        decoGases.sort_gases();
+        QVERIFY(!zhl16_t::searches_stop_times(decoGases, diver));
     }
 
     // Random configurations, tissue states, pressures and times through the

@@ -105,8 +105,6 @@ private slots:
         if (sent)
             QCOMPARE(request.rawHeader("Authorization"), QByteArray("Basic dXNlcjp0b2tlbg=="));
         QCOMPARE(request.transferTimeout(), FirmwareDownloader::kTransferTimeout);
-        QCOMPARE(request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(),
-                 int(QNetworkRequest::SameOriginRedirectPolicy));
     }
 
     void requestOutsideTheOriginsGoesWithoutTheCredential_data()
@@ -295,6 +293,61 @@ private slots:
         QCOMPARE(downloader.errorCode() == 0, followed);
         QCOMPARE(downloader.errorText().isEmpty(), followed);
         QCOMPARE(downloader.downloadedData(), followed ? QByteArray("image") : QByteArray());
+    }
+
+    // An image comes whole through any number of hops within its origin up
+    // to the limit, each hop asked once and with the credential; a hop to
+    // another origin, or one too many, is not asked and says where it led.
+    void anImageThroughHops_data()
+    {
+        // One letter a hop (testkit::RedirectChain); the first server
+        // is the repository, the second another origin.
+        QTest::addColumn<QByteArray>("hops");
+        // The redirect, counted from 1, that the download stops at; 0 when
+        // the image arrives.
+        QTest::addColumn<int>("stoppedAt");
+        QTest::newRow("one hop") << QByteArray("R") << 0;
+        QTest::newRow("two hops") << QByteArray("RA") << 0;
+        QTest::newRow("five hops") << QByteArray("RARAR") << 0;
+        QTest::newRow("a second hop to another origin") << QByteArray("RB") << 2;
+        QTest::newRow("a fifth hop to another origin") << QByteArray("RARAB") << 5;
+        QTest::newRow("a loop") << QByteArray("RL") << 11;
+    }
+    void anImageThroughHops()
+    {
+        QFETCH(QByteArray, hops);
+        QFETCH(int, stoppedAt);
+        testkit::TestHttpServer other;
+        QVERIFY(other.start());
+        QByteArray image(300'000, '\0');
+        for (qsizetype i = 0; i < image.size(); ++i)
+            image[i] = char(i * 37 % 253);
+        const testkit::RedirectChain chain(*mServer, other, "/image.bin", hops, "/moved.bin");
+        for (testkit::TestHttpServer* server : {mServer.get(), &other})
+            server->setRoute("/moved.bin", route(200, image));
+        FirmwareDownloader downloader(nullptr);
+        QVERIFY(fetch(downloader, mServer->url("/image.bin")));
+        for (const testkit::HttpRequest& request : mServer->requests())
+            QCOMPARE(request.authorization, QByteArray("Basic dXNlcjp0b2tlbg=="));
+        QVERIFY(other.requests().isEmpty());
+        if (stoppedAt == 0) {
+            QCOMPARE(downloader.errorCode(), 0);
+            QCOMPARE(downloader.downloadedData(), image);
+            QCOMPARE(chain.timesAsked(), QList<qsizetype>(hops.size(), 1));
+            return;
+        }
+        const QString address = chain.location(stoppedAt);
+        QCOMPARE(downloader.downloadedData(), QByteArray());
+        QCOMPARE(chain.targetAsked(), 0);
+        if (stoppedAt > 10) {
+            QCOMPARE(downloader.errorCode(), int(QNetworkReply::TooManyRedirectsError));
+            QCOMPARE(downloader.errorText(),
+                     "The request was sent on more than 10 times and was stopped before " + address + ".");
+        } else {
+            QCOMPARE(downloader.errorCode(), int(QNetworkReply::InsecureRedirectError));
+            QCOMPARE(downloader.errorText(),
+                     "The request was sent on to " + address + ", another site than the one asked, and was stopped.");
+        }
     }
 
     void tableOfContents_data()

@@ -43,20 +43,30 @@ void setWord(QByteArray& file, qsizetype at, quint32 value)
     qToBigEndian(value, file.data() + at);
 }
 
-// The lowest leaf page of a table, or its highest.
-int leafPage(const QString& path, const QString& table, bool highest = false)
+// The lowest leaf page of a table: it holds its first rows.
+int firstLeafPage(const QString& path, const QString& table)
 {
     RawSqlite raw(path);
-    return raw
-        .value(QStringLiteral("SELECT %1(pageno) FROM dbstat WHERE name = '%2' AND pagetype = 'leaf'")
-                   .arg(highest ? "MAX" : "MIN", table))
+    return raw.value(QStringLiteral("SELECT MIN(pageno) FROM dbstat WHERE name = '%1' AND pagetype = 'leaf'").arg(table))
         .toInt();
 }
 
 // The lowest leaf page of the samples: it holds the first samples of dive 1.
 int firstSamplePage(const QString& path)
 {
-    return leafPage(path, "profiles");
+    return firstLeafPage(path, QStringLiteral("profiles"));
+}
+
+// A file changed behind SQLite's back says so in its header, as a change
+// by another program does, so that a connection that holds the file reads
+// it anew.
+void countAChange(QByteArray& file)
+{
+    constexpr qsizetype kChangeCounter = 24;
+    constexpr qsizetype kVersionValidFor = 92;
+    const quint32 changes = word(file, kChangeCounter) + 1;
+    setWord(file, kChangeCounter, changes);
+    setWord(file, kVersionValidFor, changes);
 }
 
 QString ran(RawSqlite& raw, const QString& sql)
@@ -112,23 +122,27 @@ QString pageInUseListedAsFree(const QString& path)
 
 QString firstSamplePageFlipped(const QString& path)
 {
-    const int page = firstSamplePage(path);
+    return firstLeafPageFlipped(path, QStringLiteral("profiles"));
+}
+
+QString firstLeafPageFlipped(const QString& path, const QString& table)
+{
+    const int page = firstLeafPage(path, table);
     QByteArray file = contentsOf(path);
     if (page < 2)
-        return QStringLiteral("no sample page");
+        return QStringLiteral("no leaf page of ") + table;
     file[pageOffset(file, page)] = char(file.at(pageOffset(file, page)) ^ 0x0f);
+    countAChange(file);
     return write(path, file) ? QString() : QStringLiteral("cannot write the file");
 }
 
-QString lastDivesPageFlipped(const QString& path)
+QString lastPagesCut(const QString& path, int pages)
 {
-    const int page = leafPage(path, "dives", true);
-    if (page < 2 || page == leafPage(path, "dives"))
-        return QStringLiteral("the dives fill a single page");
     QByteArray file = contentsOf(path);
-    file[pageOffset(file, page)] = char(file.at(pageOffset(file, page)) ^ 0x0f);
-    // The file change counter.
-    setWord(file, 24, word(file, 24) + 1);
+    const qsizetype kept = file.size() - pages * pageSize(file);
+    if (pages < 1 || kept < 2 * pageSize(file))
+        return QStringLiteral("the file has too few pages");
+    file.truncate(kept);
     return write(path, file) ? QString() : QStringLiteral("cannot write the file");
 }
 

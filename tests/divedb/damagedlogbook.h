@@ -18,11 +18,12 @@ QString pageInUseListedAsFree(const QString& path);
 // The bits of the type of the first page of samples are flipped: dive 1 can
 // no longer be read.
 QString firstSamplePageFlipped(const QString& path);
-// The bits of the type of the last page of dives are flipped, and the file
-// counts one change more, as a write of another program would: a connection
-// that has the file open reads it again. For a file whose dives fill more
-// than one page; dive 1 still reads.
-QString lastDivesPageFlipped(const QString& path);
+// The same for the first leaf page of `table`. The file counts the change
+// in its header, so that it may be held open: a program that holds it reads
+// the damaged page from then on.
+QString firstLeafPageFlipped(const QString& path, const QString& table);
+// The file lost its last `pages` pages, as a copy cut short does.
+QString lastPagesCut(const QString& path, int pages);
 // The dives table lost its key, and a second dive carries the id of dive 2.
 QString diveIdSharedWithoutKey(const QString& path);
 // A trigger that another program left drops every tenth sample written.

@@ -1,5 +1,7 @@
 #include "divefixtures.h"
 
+#include "rawsqlite.h"
+
 #include <cmath>
 
 namespace testkit {
@@ -29,6 +31,27 @@ Dive makeDive(const QString& name, const QString& serial, int samples, double ma
         dive.lines.append(line);
     }
     return dive;
+}
+
+QList<Dive> threeDives()
+{
+    return {makeDive(QStringLiteral("Reef"), QStringLiteral("A1"), 300, 21.5, 1700000000),
+            makeDive(QStringLiteral("Wreck"), QStringLiteral("A1"), 400, 32.0, 1700090000),
+            makeDive(QStringLiteral("Cave"), QStringLiteral("B2"), 350, 18.0, 1700180000)};
+}
+
+QString addDivesWithoutSamples(const QString& path, int firstId, int lastId)
+{
+    RawSqlite raw(path);
+    const bool written =
+        raw.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                                "INSERT INTO dives (diveid, name, computer, datetime, serial, uploaded) "
+                                "SELECT i, 'Dive ' || i, 'Computer of A1', 1700000000 + i * 86400, 'A1', 0 FROM n; "
+                                "INSERT INTO divefigures (diveid, maxtime, maxdepth) SELECT diveid, 0, 0 FROM dives "
+                                "WHERE diveid BETWEEN %1 AND %2")
+                     .arg(firstId)
+                     .arg(lastId));
+    return written ? QString() : raw.lastError();
 }
 
 } // namespace testkit

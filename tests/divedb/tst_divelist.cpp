@@ -288,7 +288,7 @@ private slots:
         QTest::addColumn<QString>("error");
         // The check reads the serials; the rename itself does not.
         QTest::newRow("check cannot read the serials") << false << "Dive 2" << "serial";
-        // The check reads every dive; the rename, dive 1 only.
+        // The check reads every dive; the rename, the last one only.
         QTest::newRow("check stops on a damaged page") << true << "Cave" << DiveDb::damagedMessage();
     }
 
@@ -304,14 +304,14 @@ private slots:
             QCOMPARE(db()->storeDive(dive), int(DiveDb::Success));
         }
         if (damaged) {
-            const QString damage = testkit::damage::lastDivesPageFlipped(mFolder->path());
+            const QString damage = testkit::damage::firstLeafPageFlipped(mFolder->path(), "dives");
             QVERIFY2(damage.isEmpty(), qPrintable(damage));
         } else {
             sqlite3_set_authorizer(testkit::diveDbConnection(), &denySerials, nullptr);
         }
         const QByteArray file = testkit::fileBytes(mFolder->path());
 
-        QVERIFY(!db()->renameDive(1, newName));
+        QVERIFY(!db()->renameDive(40, newName));
         sqlite3_set_authorizer(testkit::diveDbConnection(), nullptr, nullptr);
         QVERIFY2(db()->lastError().contains(error), qPrintable(db()->lastError()));
         QCOMPARE(testkit::fileBytes(mFolder->path()), file);

@@ -4,6 +4,7 @@
 #include "divefixtures.h"
 #include "filecheckwatch.h"
 #include "logbookwrites.h"
+#include "olderlogbook.h"
 #include "rawsqlite.h"
 #include "testenvironment.h"
 
@@ -267,18 +268,22 @@ private slots:
         }
     }
 
-    // A file that another program held locked at opening is brought up to
-    // date once it is free, even while its check reads it under a lock of
-    // its own; the check then begins again on the file brought up to date.
+    // An older logbook that another program held locked at opening is
+    // brought up to date once it is free, even while its check reads it
+    // under a lock of its own; the check then begins again on the file
+    // brought up to date.
     void retriedUpgradeDoesNotWaitForTheCheck()
     {
-        QSqlDatabase::database(QSqlDatabase::defaultConnection, false).setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+        const QString older = mFolder->path("older.db");
+        const QString built = testkit::writeOlderLogbook(older, testkit::LogbookVersion::Older, testkit::threeDives());
+        QVERIFY2(built.isEmpty(), qPrintable(built));
+        testkit::setNextLogbookOpening(false);
         // The check's read lock, as it holds it while it reads.
-        LockAside reading(path(), "BEGIN; SELECT COUNT(*) FROM dives");
+        LockAside reading(older, "BEGIN; SELECT COUNT(*) FROM dives");
         testkit::CheckWatch watch(true, reading.atStart(), reading.atEnd());
-        auto otherProgram = std::make_unique<testkit::RawSqlite>(path());
+        auto otherProgram = std::make_unique<testkit::RawSqlite>(older);
         QVERIFY(otherProgram->exec("BEGIN IMMEDIATE"));
-        QCOMPARE(db()->setDatabase(path()), int(DiveDb::SqlFailed));
+        QCOMPARE(db()->setDatabase(older), int(DiveDb::SqlFailed));
         QVERIFY(db()->isOlderFile());
         watch.waitForHeld(1);
         otherProgram.reset();

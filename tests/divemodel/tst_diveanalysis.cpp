@@ -4,6 +4,7 @@
 #include "divemodel/diveanalysis.h"
 
 #include <limits>
+#include <utility>
 
 using testkit::diveLine;
 using testkit::diveLines;
@@ -369,10 +370,14 @@ private slots:
             QCOMPARE(line.tankPressure, original.tankPressure);
         }
         QCOMPARE(result.lines.first().ambientTemp, 20.0);
-        // The added points are new samples.
-        for (int added : {1, 4, 5}) {
-            QCOMPARE(result.lines.at(added).gasIndex, -1);
-            QCOMPARE(result.lines.at(added).tankPressure, quint16(0));
+        // The added points read what the copied sample next to them reads;
+        // the speed is their own.
+        for (const auto& [added, copy] : {std::pair{1, 2}, std::pair{4, 3}, std::pair{5, 3}}) {
+            const DiveLine& line = result.lines.at(added);
+            const DiveLine& original = dive.lines.at(copy);
+            QCOMPARE(line.ambientTemp, original.ambientTemp);
+            QCOMPARE(line.gasIndex, original.gasIndex);
+            QCOMPARE(line.tankPressure, original.tankPressure);
         }
         QCOMPARE(speedsOf(result.lines), (QList<double>{0, 30, 60, 0, -60, -10}));
         QCOMPARE(result.maxTime, 140.0);
@@ -386,7 +391,8 @@ private slots:
         QVERIFY(result.computerSerial.isEmpty());
         QVERIFY(result.name.isEmpty());
         QVERIFY(result.place.isEmpty());
-        QCOMPARE(result.beginTime, qint64(0));
+        // It starts when the range starts.
+        QCOMPARE(result.beginTime, qint64(1015));
         QCOMPARE(result.gasSet, quint16(1));
     }
 

@@ -2,6 +2,7 @@
 // and files, files encoded another way than ours, refusals that leave the
 // dive as it was, and a write cut short by the file system.
 
+#include "divebinbytes.h"
 #include "diveprofiles.h"
 #include "filesizelimit.h"
 #include "jsondives.h"
@@ -26,45 +27,19 @@
 
 namespace {
 
-const QByteArray kMagic = "BrenmokBinaryFile";
+using testkit::changedPayload;
+using testkit::divebinFile;
+using testkit::kDivebinMagic;
+
+void setInFirstLine(QCborMap& dive, const QString& key, const QCborValue& value)
+{
+    testkit::setInFirst(dive, QStringLiteral("lines"), key, value);
+}
 
 // The payload as the JSON conversion gives it.
 QByteArray jsonConversionPayload(const Dive& dive)
 {
     return QCborValue::fromJsonValue(dive.toJson()).toCbor();
-}
-
-// A file of the three items, written with Qt's own byte-array encoding.
-QByteArray fileOf(const QByteArray& magic, qint32 version, const QByteArray& payload)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_6_0);
-    stream << magic << version << payload;
-    return bytes;
-}
-
-QByteArray fileOf(const QByteArray& payload)
-{
-    return fileOf(kMagic, 1, payload);
-}
-
-// The dive's JSON form as a CBOR value, changed by `change`.
-template<typename Change>
-QByteArray changedPayload(const Dive& dive, Change change)
-{
-    QCborMap map = QCborValue::fromJsonValue(dive.toJson()).toMap();
-    change(map);
-    return QCborValue(map).toCbor();
-}
-
-void setInFirstLine(QCborMap& dive, const QString& key, const QCborValue& value)
-{
-    QCborArray lines = dive.value("lines").toArray();
-    QCborMap line = lines.at(0).toMap();
-    line.insert(key, value);
-    lines[0] = line;
-    dive.insert(QStringLiteral("lines"), lines);
 }
 
 // The value written with its keys in reverse order and every map and
@@ -133,8 +108,8 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         QDataStream stream(&buffer);
         QVERIFY(BinaryFile().write(stream, dive));
-        QCOMPARE(buffer.data(), fileOf(jsonConversionPayload(dive)));
-        QVERIFY(buffer.data().startsWith(QByteArray::fromHex("00000011") + kMagic + QByteArray::fromHex("00000001")));
+        QCOMPARE(buffer.data(), divebinFile(jsonConversionPayload(dive)));
+        QVERIFY(buffer.data().startsWith(QByteArray::fromHex("00000011") + kDivebinMagic + QByteArray::fromHex("00000001")));
     }
 
     // Files encoded another way read the same dive: keys in any order,
@@ -163,7 +138,7 @@ private slots:
     void otherEncodingsReadTheSame()
     {
         QFETCH(QByteArray, payload);
-        QDataStream stream(fileOf(payload));
+        QDataStream stream(divebinFile(payload));
         Dive read;
         BinaryFile reader;
         QVERIFY2(reader.read(stream, read), qPrintable(reader.errorString()));
@@ -182,7 +157,7 @@ private slots:
         asDoubles.replace(QByteArray("timeSec") + char(0x18) + char(60),
                           QByteArray("timeSec") + QByteArray::fromHex("fb404e000000000000"));
         for (const QByteArray& bytes : {payload, asDoubles}) {
-            QDataStream stream(fileOf(bytes));
+            QDataStream stream(divebinFile(bytes));
             Dive read;
             QVERIFY(BinaryFile().read(stream, read));
             QCOMPARE(read.lines.size(), 1);
@@ -245,7 +220,7 @@ private slots:
     void versionZeroIsRead()
     {
         const Dive dive = testkit::everyFieldDive();
-        QDataStream stream(fileOf(kMagic, 0, jsonConversionPayload(dive)));
+        QDataStream stream(divebinFile(kDivebinMagic, 0, jsonConversionPayload(dive)));
         Dive read;
         QVERIFY(BinaryFile().read(stream, read));
         QCOMPARE(read.name, dive.name);
@@ -257,17 +232,17 @@ private slots:
         QTest::addColumn<QString>("reason");
         const Dive dive = testkit::everyFieldDive();
         const QByteArray payload = jsonConversionPayload(dive);
-        const QByteArray good = fileOf(payload);
+        const QByteArray good = divebinFile(payload);
         const QString notBinary = "The file is not a binary dive file.";
         const QString cutShort = "The file is cut short.";
 
-        QTest::newRow("magic in another case") << fileOf("brenmokBinaryFile", 1, payload) << notBinary;
-        QTest::newRow("16-byte magic") << fileOf("BrenmokBinaryFil", 1, payload) << notBinary;
+        QTest::newRow("magic in another case") << divebinFile("brenmokBinaryFile", 1, payload) << notBinary;
+        QTest::newRow("16-byte magic") << divebinFile("BrenmokBinaryFil", 1, payload) << notBinary;
         QTest::newRow("UDDF text") << QByteArray("<?xml version=\"1.0\"?><uddf/>") << notBinary;
         QTest::newRow("empty") << QByteArray() << notBinary;
-        QTest::newRow("version 2") << fileOf(kMagic, 2, payload)
+        QTest::newRow("version 2") << divebinFile(kDivebinMagic, 2, payload)
                                    << "The file's layout version 2 is not one this program reads.";
-        QTest::newRow("version -1") << fileOf(kMagic, -1, payload)
+        QTest::newRow("version -1") << divebinFile(kDivebinMagic, -1, payload)
                                     << "The file's layout version -1 is not one this program reads.";
         QTest::newRow("cut in the magic") << good.left(12) << notBinary;
         QTest::newRow("cut in the version") << good.left(4 + 17 + 2) << cutShort;
@@ -275,45 +250,45 @@ private slots:
         QTest::newRow("cut in the payload") << good.left(good.size() - 1) << cutShort;
         QTest::newRow("payload longer than the file")
             << good.left(4 + 17 + 4) + QByteArray::fromHex("7fffffff") + payload << cutShort;
-        QTest::newRow("CBOR cut short") << fileOf(payload.left(payload.size() / 2))
+        QTest::newRow("CBOR cut short") << divebinFile(payload.left(payload.size() / 2))
                                         << QString("The dive data is damaged at byte %1.").arg(payload.size() / 2);
         const QCborArray array{QCborValue::fromJsonValue(dive.toJson())};
-        QTest::newRow("CBOR array") << fileOf(array.toCborValue().toCbor()) << "The file holds no dive.";
-        QTest::newRow("CBOR text") << fileOf(QCborValue(QStringLiteral("dive")).toCbor()) << "The file holds no dive.";
-        QTest::newRow("no CBOR") << fileOf(QByteArray()) << "The file holds no dive.";
+        QTest::newRow("CBOR array") << divebinFile(array.toCborValue().toCbor()) << "The file holds no dive.";
+        QTest::newRow("CBOR text") << divebinFile(QCborValue(QStringLiteral("dive")).toCbor()) << "The file holds no dive.";
+        QTest::newRow("no CBOR") << divebinFile(QByteArray()) << "The file holds no dive.";
         QTest::newRow("NaN depth")
-            << fileOf(changedPayload(dive, [](QCborMap& map) { setInFirstLine(map, "depth", qQNaN()); }))
+            << divebinFile(changedPayload(dive, [](QCborMap& map) { setInFirstLine(map, "depth", qQNaN()); }))
             << "The dive data holds a value of \"depth\" that is not a finite number.";
-        QTest::newRow("infinite header otu") << fileOf(changedPayload(dive, [](QCborMap& map) {
+        QTest::newRow("infinite header otu") << divebinFile(changedPayload(dive, [](QCborMap& map) {
             QCborMap header = map.value("header").toMap();
             header.insert(QStringLiteral("otu"), qInf());
             map.insert(QStringLiteral("header"), header);
         })) << "The dive data holds a value of \"otu\" that is not a finite number.";
-        QTest::newRow("NaN in a tissue array") << fileOf(changedPayload(dive, [](QCborMap& map) {
+        QTest::newRow("NaN in a tissue array") << divebinFile(changedPayload(dive, [](QCborMap& map) {
             QCborMap header = map.value("header").toMap();
             header.insert(QStringLiteral("diverN2"), QCborArray{1, -qInf()});
             map.insert(QStringLiteral("header"), header);
         })) << "The dive data holds a value of \"diverN2\" that is not a finite number.";
         QTest::newRow("NaN surface pressure")
-            << fileOf(changedPayload(dive, [](QCborMap& map) { map.insert(QStringLiteral("pSurf"), qQNaN()); }))
+            << divebinFile(changedPayload(dive, [](QCborMap& map) { map.insert(QStringLiteral("pSurf"), qQNaN()); }))
             << "The dive data holds a value of \"pSurf\" that is not a finite number.";
         QTest::newRow("depth beyond any sea")
-            << fileOf(changedPayload(dive, [](QCborMap& map) { setInFirstLine(map, "depth", 12000.5); }))
+            << divebinFile(changedPayload(dive, [](QCborMap& map) { setInFirstLine(map, "depth", 12000.5); }))
             << "Sample 1: the depth 12000.5 is out of range.";
         QTest::newRow("ceiling beyond any sea")
-            << fileOf(changedPayload(dive, [](QCborMap& map) { setInFirstLine(map, "decoCeiling", -11001); }))
+            << divebinFile(changedPayload(dive, [](QCborMap& map) { setInFirstLine(map, "decoCeiling", -11001); }))
             << "Sample 1: the deco ceiling -11001 is out of range.";
         QTest::newRow("time beyond 2^31 s")
-            << fileOf(changedPayload(dive, [](QCborMap& map) { setInFirstLine(map, "timeSec", 3e9); }))
+            << divebinFile(changedPayload(dive, [](QCborMap& map) { setInFirstLine(map, "timeSec", 3e9); }))
             << "Sample 1: the time 3000000000 is out of range.";
         QByteArray deep(200000, char(0x81)); // arrays of one element, each in the one before
         deep.prepend(QByteArray::fromHex("a1") + QCborValue(QStringLiteral("lines")).toCbor());
         // The first sample starts at byte 8; nesting ends 17 levels into it.
-        QTest::newRow("deep nesting") << fileOf(deep) << QString("The dive data is damaged at byte %1.").arg(8 + 17);
-        QTest::newRow("list of 2^60 samples") << fileOf(QByteArray::fromHex("a1") + QCborValue("lines").toCbor()
+        QTest::newRow("deep nesting") << divebinFile(deep) << QString("The dive data is damaged at byte %1.").arg(8 + 17);
+        QTest::newRow("list of 2^60 samples") << divebinFile(QByteArray::fromHex("a1") + QCborValue("lines").toCbor()
                                                          + QByteArray::fromHex("9b1000000000000000"))
                                                << QString("The dive data is damaged at byte 16.");
-        QTest::newRow("string of 2^32 bytes") << fileOf(QByteArray::fromHex("a1") + QCborValue("name").toCbor()
+        QTest::newRow("string of 2^32 bytes") << divebinFile(QByteArray::fromHex("a1") + QCborValue("name").toCbor()
                                                          + QByteArray::fromHex("7b0000000100000000") + "Epave")
                                                << QString("The dive data is damaged at byte 6.");
     }
@@ -347,7 +322,7 @@ private slots:
         for (const qsizetype count : {qsizetype(1000000), qsizetype(1000001)}) {
             const QByteArray payload = QByteArray::fromHex("a1") + QCborValue(QStringLiteral("gases")).toCbor()
                 + QByteArray::fromHex("9f") + QByteArray(count, '\0') + QByteArray::fromHex("ff");
-            QDataStream stream(fileOf(payload));
+            QDataStream stream(divebinFile(payload));
             Dive dive;
             BinaryFile reader;
             const bool read = reader.read(stream, dive);

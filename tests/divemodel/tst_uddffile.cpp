@@ -2,6 +2,7 @@
 #include "diveprofiles.h"
 #include "testenvironment.h"
 #include "uddfdives.h"
+#include "uddfdocuments.h"
 
 #include "divemodel/diveanalysis.h"
 #include "divemodel/dive.h"
@@ -15,6 +16,10 @@
 #include <cmath>
 
 namespace {
+
+using testkit::at;
+using testkit::samples;
+using testkit::uddfDocument;
 
 // Central Europe by its POSIX rule: UTC+1 in winter, UTC+2 from the last
 // Sunday of March to the last Sunday of October.
@@ -31,34 +36,6 @@ QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A document holding one dive with the given children, after the given
-// gas definitions.
-QByteArray uddfDocument(const QByteArray& diveChildren, const QByteArray& mixes = QByteArray())
-{
-    QByteArray document = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                          "<uddf version=\"3.2.3\" xmlns=\"http://www.streit.cc/uddf/3.2/\">";
-    if (!mixes.isEmpty())
-        document += "<gasdefinitions>" + mixes + "</gasdefinitions>";
-    return document + "<profiledata><repetitiongroup><dive id=\"d\">" + diveChildren
-           + "</dive></repetitiongroup></profiledata></uddf>";
-}
-
-// The samples of a dive, one waypoint per entry.
-QByteArray samples(const QList<QByteArray>& waypoints)
-{
-    QByteArray text = "<samples>";
-    for (const QByteArray& waypoint : waypoints)
-        text += "<waypoint>" + waypoint + "</waypoint>";
-    return text + "</samples>";
-}
-
-// A waypoint at a time and a depth, 10 °C.
-QByteArray at(int seconds, const char* depth, const QByteArray& more = QByteArray())
-{
-    return "<depth>" + QByteArray(depth) + "</depth><divetime>" + QByteArray::number(seconds)
-           + "</divetime><temperature>283.15</temperature>" + more;
 }
 
 // A dive no read may change.

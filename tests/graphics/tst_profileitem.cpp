@@ -345,8 +345,53 @@ private slots:
         Dive dive = diveOf({{0, 0}, {60, 18.04}, {95.6, 0}});
         dive.name = QStringLiteral("Dive 1");
         DiveProfileItem item;
+        item.resize(QRectF(0, 0, 1000, 400));
         item.setDiveProfile(&dive);
         QVERIFY(item.title().contains(titlePiece(" - DTP : ", "01:35")));
+    }
+
+    // However narrow the item, every figure of the title shows whole within
+    // it: the name gives way first, then the text's size down to 8 pt, then
+    // the grey labels.
+    void titleFitsItsWidth_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("wholeName");
+        QTest::addColumn<bool>("labelled");
+        QTest::newRow("wide") << 1200.0 << true << true;
+        QTest::newRow("the default planning view") << 628.0 << false << true;
+        QTest::newRow("a planning view at 1024 x 700") << 443.0 << false << true;
+        QTest::newRow("a planning view at the window's minimum") << 314.0 << false << false;
+        QTest::newRow("narrower than any window") << 120.0 << false << false;
+    }
+
+    void titleFitsItsWidth()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, wholeName);
+        QFETCH(bool, labelled);
+        const QString name = QStringLiteral("007 - 12/05/2024 10:20 - Epave du Donator");
+        const QList<profiletitle::Figure> figures = {{" - Profondeur : ", QStringLiteral("60.0m")},
+                                                     {" - DTP : ", QStringLiteral("07:09:42")},
+                                                     {" - DTR : ", QStringLiteral("06:09:43")},
+                                                     {" - DTPal : ", QStringLiteral("06:02:08")}};
+        const profiletitle::Layout title = profiletitle::fitted(name, figures, width);
+
+        QCOMPARE(title.values.size(), figures.size() + 1);
+        QCOMPARE(title.values.first().text == name, wholeName);
+        for (qsizetype k = 0; k < figures.size(); ++k)
+            QCOMPARE(title.values[k + 1].text, figures[k].value);
+        QCOMPARE(!title.labels.isEmpty() && title.labels.first().text == QLatin1String("Plongee : "), labelled);
+        QVERIFY2(title.line.left() >= 0 && title.line.right() <= width,
+                 qPrintable(QStringLiteral("%1..%2").arg(title.line.left()).arg(title.line.right())));
+        double right = title.line.left();
+        for (const profiletitle::Piece& value : title.values) {
+            QVERIFY(value.rect.left() >= right - 0.01);
+            QVERIFY(value.rect.width() > 0);
+            right = value.rect.right();
+        }
+        QVERIFY(right <= title.line.right() + 0.01);
+        QCOMPARE(title.line.top(), profiletitle::kTop);
     }
 
     void titleStaysWithoutDive()

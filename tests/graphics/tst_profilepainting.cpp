@@ -207,6 +207,28 @@ private slots:
         QTEST(profilegrid::depthStep(shownDepth), "step");
     }
 
+    // The step takes the next round step where its labels would not fit.
+    void fittingDepthGridStep_data()
+    {
+        QTest::addColumn<double>("shownDepth");
+        QTest::addColumn<double>("pixelsPerMeter");
+        QTest::addColumn<double>("labelHeight");
+        QTest::addColumn<double>("step");
+        QTest::newRow("labels fit: a tenth of the depth") << 60.0 << 5.0 << 16.0 << 6.0;
+        QTest::newRow("60 m in 48 px: 20 m") << 60.0 << 0.8 << 16.0 << 20.0;
+        QTest::newRow("43 m in 150 px: 5 m") << 43.0 << 150.0 / 43 << 16.0 << 5.0;
+        QTest::newRow("beyond the round steps: thousands") << 120.0 << 0.01 << 16.0 << 2000.0;
+        QTest::newRow("no scale: a tenth of the depth") << 60.0 << kNaN << 16.0 << 6.0;
+    }
+
+    void fittingDepthGridStep()
+    {
+        QFETCH(double, shownDepth);
+        QFETCH(double, pixelsPerMeter);
+        QFETCH(double, labelHeight);
+        QTEST(profilegrid::fittingDepthStep(shownDepth, pixelsPerMeter, labelHeight), "step");
+    }
+
     void timeGridStep_data()
     {
         QTest::addColumn<double>("span");
@@ -641,6 +663,14 @@ private slots:
                                         << QList<double>{200, 199, 199, 198} << QStringList{"200b", "198b"};
         QTest::newRow("out of sight: counted, not kept")
             << QList<double>{-100, -40, 20} << QList<double>{20, 18, 16} << QList<double>{} << QStringList{"16°C"};
+        // The right edge lies at 1000: a label there reads left of its point.
+        QTest::newRow("read left at the right edge, too near the one before: waits")
+            << QList<double>{920, 975, 990} << QList<double>{} << QList<double>{150, 149, 148}
+            << QStringList{"150b"};
+        QTest::newRow("read left at the right edge, far from the one before")
+            << QList<double>{850, 990} << QList<double>{} << QList<double>{150, 149} << QStringList{"150b", "149b"};
+        QTest::newRow("on a text of the board: waits for the next segment")
+            << QList<double>{300, 360, 400} << QList<double>{20, 18, 18} << QList<double>{} << QStringList{"20°C", "18°C"};
     }
 
     void curveLabels()
@@ -648,7 +678,11 @@ private slots:
         QFETCH(QList<double>, xs);
         QFETCH(QList<double>, temperatures);
         QFETCH(QList<double>, tanks);
-        profilemarks::CurveLabels labels(QRectF(0, 0, 1000, 500));
+        profilemarks::LabelBoard board(1000);
+        const QFontMetricsF metrics(profilestyle::arial(10));
+        // A text of the board over the point at x 360, where a label would read.
+        board.reserve(profilemarks::LabelBoard::at(metrics, QPointF(362, 300), QStringLiteral("15m")));
+        profilemarks::CurveLabels labels(QRectF(0, 0, 1000, 500), board, metrics);
         for (qsizetype k = 0; k < xs.size(); ++k) {
             DiveLine start;
             start.ambientTemp = temperatures.isEmpty() ? 0 : temperatures[k];
@@ -658,8 +692,11 @@ private slots:
             labels.add(start, temperatures.isEmpty() ? nullptr : &temperatureAt, tanks.isEmpty() ? nullptr : &tankAt);
         }
         QStringList texts;
-        for (const profilemarks::CurveLabel& label : labels.labels())
+        for (const profilemarks::CurveLabel& label : labels.labels()) {
             texts << label.text;
+            // Whole within the right edge.
+            QVERIFY(label.at.x() + metrics.horizontalAdvance(label.text) <= 1000);
+        }
         QTEST(texts, "labels");
     }
 

@@ -1,3 +1,4 @@
+#include "enginedevice.h"
 #include "testenvironment.h"
 
 #include "graphics/graphview.h"
@@ -68,7 +69,7 @@ QImage shownPixels(const QWidget& widget)
                                                  widget.height()).toImage();
 }
 
-// A device that draws nothing and counts the points it is handed: what a
+// An engine that draws nothing and counts the points it is handed: what a
 // paint walks, whatever it ends up covering.
 class CountingEngine : public QPaintEngine
 {
@@ -90,55 +91,19 @@ public:
     void drawTextItem(const QPointF&, const QTextItem&) override { points += 4; }
 };
 
-class CountingDevice : public QPaintDevice
-{
-public:
-    explicit CountingDevice(const QSize& size)
-        : mSize(size)
-    {
-    }
-    QPaintEngine* paintEngine() const override { return &mEngine; }
-    qint64 points() const { return mEngine.points; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return mSize.width();
-        case PdmHeight:
-            return mSize.height();
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(QPaintDevice::devicePixelRatioFScale());
-        default:
-            return QPaintDevice::metric(metric);
-        }
-    }
-
-private:
-    QSize mSize;
-    mutable CountingEngine mEngine;
-};
-
 // The points a paint of `exposed` hands a device of `deviceSize` whose
 // origin lies at `origin` of the item.
 qint64 pointsPainted(DiveProfileItem& item, const QSize& deviceSize, const QPointF& origin, const QRectF& exposed)
 {
-    CountingDevice device(deviceSize);
+    CountingEngine engine;
+    testkit::EngineDevice device(deviceSize, engine);
     QPainter painter(&device);
     painter.translate(-origin);
     QStyleOptionGraphicsItem option;
     option.exposedRect = exposed;
     item.paint(&painter, &option, nullptr);
     painter.end();
-    return device.points();
+    return engine.points;
 }
 
 // The regions of the paint events of a widget.

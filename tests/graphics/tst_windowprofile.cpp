@@ -40,10 +40,7 @@ struct ShownView
     // The viewport rectangle of the title's line, centred at the top.
     QRect titleLine() const
     {
-        const DiveProfileItem& item = *view.mProfile;
-        const QSizeF line = item.titleSize();
-        const double width = item.boundingRect().width();
-        return view.mapFromScene(QRectF((width - line.width()) / 2, 2, line.width(), line.height())).boundingRect();
+        return view.mapFromScene(view.mProfile->titleLayout().line).boundingRect();
     }
 };
 

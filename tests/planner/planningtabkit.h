@@ -1,5 +1,6 @@
 #pragma once
 
+#include "applanguagemanager.h"
 #include "appoptions.h"
 #include "divedb/divedb.h"
 #include "divelisttable.h"
@@ -36,6 +37,14 @@ inline void freshDataFolder(bool planning = true, bool addOn = false)
     options.setValue(QLatin1String(AppOptions::kPlanification), planning ? 1 : 0);
     options.setValue(QLatin1String(AppOptions::kPlanificationAddOn), addOn ? 1 : 0);
     options.sync();
+}
+
+// Switches the program to a language of its own ("en", "fr"); false when it
+// has no translation for it, as for English, its own language.
+inline bool loadLanguage(const QString& code)
+{
+    return AppLanguageManager::instance()->loadLanguage(
+        "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), code);
 }
 
 // The dive list's row of a stored dive, or null.

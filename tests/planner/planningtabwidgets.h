@@ -5,6 +5,7 @@
 #include "graphics/graphview.h"
 #include "graphics/tissuesgraph.h"
 
+#include <QDoubleSpinBox>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimeEdit>
 
 // The planning tab's widgets as its tests reach them: by name, and the
 // buttons with the mouse.
@@ -73,6 +75,23 @@ Editor* openEditor(MainWindow& window, int row, int column)
     return table->viewport()->findChild<Editor*>();
 }
 
+// Opens the editor of a point table cell as a person does and types a value
+// in it: seconds in the time column, metres in the depth column. The editor,
+// or null when the cell has none.
+inline QAbstractSpinBox* typeInCell(MainWindow& window, int row, int column, double value)
+{
+    if (column == TblDivePointsModel::TimeColumn) {
+        auto* editor = openEditor<QTimeEdit>(window, row, column);
+        if (editor)
+            editor->setTime(QTime(0, 0).addSecs(int(value)));
+        return editor;
+    }
+    auto* editor = openEditor<QDoubleSpinBox>(window, row, column);
+    if (editor)
+        editor->setValue(value);
+    return editor;
+}
+
 // The viewport point of the planning graph's point of sample `index`.
 inline QPoint viewPointOf(MainWindow& window, int index)
 {
@@ -85,6 +104,15 @@ inline QPoint viewPointAt(MainWindow& window, double time, double depth)
 {
     GraphView* view = window.planningView();
     return view->mapFromScene(view->mProfile->timeDepthToGraphCoordinates(time, depth));
+}
+
+// A right click on the point of sample `index`, which opens the point menu.
+inline void rightClickPoint(MainWindow& window, int index)
+{
+    QWidget* viewport = window.planningView()->viewport();
+    const QPoint at = viewPointOf(window, index);
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
 }
 
 // A mouse event on the planning graph as the window system sends it, with

@@ -85,4 +85,23 @@ struct RecordedPlan : PlanificationPlan
     }
 };
 
+// The dives of `plan`, their points and settings, in `fresh`, computed one
+// after the other from the first with `factors` (null for the default ones):
+// the plan computed anew. The recorder holds the rows of the last dive.
+inline void computeAnew(const PlanificationPlan& plan, RecordedPlan& fresh, gfs_t* factors)
+{
+    for (int slot = 0; const PlannedDive* dive = plan.plannedDive(slot); ++slot) {
+        fresh.newPlanification([dive](Dive& made) {
+            made = *dive;
+            return true;
+        });
+        PlannedDive& copy = *fresh.plannedDive(slot);
+        copy.surfaceInterval = dive->surfaceInterval;
+        copy.effortMode = dive->effortMode;
+        copy.waterType = dive->waterType;
+        copy.surfacePressureBar = dive->surfacePressureBar;
+        fresh.recompute(factors);
+    }
+}
+
 } // namespace plantest

@@ -5,6 +5,7 @@
 #include "deco/diver.h"
 #include "deco/settings.h"
 #include "deco/zhl16.h"
+#include "planner/ceilingfollower.h"
 
 #include <QtTest>
 
@@ -147,6 +148,8 @@ private slots:
     void zeroDurationRunsTakeTheEndState();
     void ceilingDepthsUseTheDivesSurfaceAndWater_data();
     void ceilingDepthsUseTheDivesSurfaceAndWater();
+    void recordedCeilingAtATime_data();
+    void recordedCeilingAtATime();
     void planEndingAboveTheFirstStopDescendsToIt();
     void planEndingAtTheSurface();
     void diveWithoutPointsGivesAnEmptyTable();
@@ -590,6 +593,31 @@ void TestDecompressionRun::ceilingDepthsUseTheDivesSurfaceAndWater()
     QVERIFY(atLastPoint != dive.ceilingPoints.cend());
     QVERIFY2(std::abs(atLastPoint->depth - expected) < 0.05f,
              qPrintable(QStringLiteral("%1 %2").arg(atLastPoint->depth).arg(expected)));
+}
+
+void TestDecompressionRun::recordedCeilingAtATime_data()
+{
+    QTest::addColumn<double>("time");
+    QTest::addColumn<double>("ceiling");
+    // A ceiling from 100 s to 104 s, none for a while, then one from 120 s
+    // until it closes at the surface.
+    QTest::newRow("before the first record") << 99.0 << 0.0;
+    QTest::newRow("on a record") << 102.0 << 3.0;
+    QTest::newRow("between two records") << 101.0 << 2.5;
+    QTest::newRow("between the records of a shorter last step") << 104.5 << 3.25;
+    QTest::newRow("where no ceiling was found") << 110.0 << 0.0;
+    QTest::newRow("on a record the ceiling closes on") << 120.0 << 1.0;
+    QTest::newRow("after the last record") << 121.0 << 0.0;
+}
+
+void TestDecompressionRun::recordedCeilingAtATime()
+{
+    QFETCH(double, time);
+    QFETCH(double, ceiling);
+    const QList<CeilPoint> records = {{100, 2, 0}, {102, 3, 0}, {104, 3, 0}, {105, 3.5, 0},
+                                      {120, 1, 0}, {120, 0, 0}};
+    QCOMPARE(CeilingFollower::recordedCeilingAt(records, time), ceiling);
+    QCOMPARE(CeilingFollower::recordedCeilingAt({}, time), 0.0);
 }
 
 void TestDecompressionRun::planEndingAboveTheFirstStopDescendsToIt()

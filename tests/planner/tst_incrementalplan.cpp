@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -300,6 +301,7 @@ class TestIncrementalPlan : public QObject
 private slots:
     void editsComputeAsTheWholeDive_data();
     void editsComputeAsTheWholeDive();
+    void cutBackToAKeptStateComputesAsTheWholeDive();
 };
 
 void TestIncrementalPlan::editsComputeAsTheWholeDive_data()
@@ -335,6 +337,33 @@ void TestIncrementalPlan::editsComputeAsTheWholeDive()
         const QString different = difference(got, computeWhole(before, plan.current, given));
         QVERIFY2(different.isEmpty(), qPrintable(QStringLiteral("step %1 (%2): %3").arg(step).arg(edit, different)));
     }
+}
+
+// A dive cut back to a point after which the walk of its last computation
+// was kept now ends there: its ascent, with all its stops, is the whole
+// dive's, on unequal gradient factors that follow the deepest first stop.
+void TestIncrementalPlan::cutBackToAKeptStateComputesAsTheWholeDive()
+{
+    const qsizetype kept = 2 * KeptRun::stateInterval;
+    QList<DiveLine> lines = points({{0, 0}});
+    for (qsizetype i = 1; i <= kept + KeptRun::stateInterval; ++i)
+        lines.append(points({{double(i) * 20.0, i < kept ? 42.0 : 30.0}}));
+    RecordedPlan plan;
+    QCOMPARE(addDive(plan, lines), 0);
+    const std::optional<gfs_t> given = gfs_t(30, 85);
+    gfs_t factors = *given;
+    plan.recompute(&factors);
+
+    plan.currentPlannedDive()->lines.resize(kept + 1);
+    const Slots before = slotsOf(plan);
+    plan.recompute(&factors);
+    const Computed got{plan.recorder.rows, plan.recorder.logs, *plan.currentPlannedDive(), plan.startN2};
+    const Computed whole = computeWhole(before, plan.current, given);
+    // Stops at more than one depth: the first stop alone is not the ascent.
+    QVERIFY(std::count_if(whole.rows.cbegin(), whole.rows.cend(), [](const LinePlan& row) { return row.computed == 1; })
+            > 3);
+    const QString different = difference(got, whole);
+    QVERIFY2(different.isEmpty(), qPrintable(different));
 }
 
 MAREVANE_TEST_MAIN(TestIncrementalPlan)

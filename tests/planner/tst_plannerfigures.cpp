@@ -1,6 +1,7 @@
 #include "testenvironment.h"
 
 #include "diveprofiles.h"
+#include "menuclick.h"
 #include "planningtabkit.h"
 #include "planningtabwidgets.h"
 #include "promptrecorder.h"
@@ -15,10 +16,14 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimeEdit>
+#include <QWheelEvent>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(DiveLine)
 
 using namespace planningtabkit;
 
@@ -89,11 +94,50 @@ QStringList readOutAt(MainWindow& window, double time, double depth)
     return child<QTextEdit>(window, "edInfoPlanif")->toPlainText().split('\n');
 }
 
+// The duration and the run time texts of each row of the run table the tab
+// shows, in order.
+QList<std::pair<QString, QString>> runTableTimes(MainWindow& window)
+{
+    static const QRegularExpression times(QStringLiteral("m \\|\\s+(\\S+) \\|\\s+(\\S+) \\|"));
+    QList<std::pair<QString, QString>> rows;
+    for (const QString& line : child<QTextEdit>(window, "runtime")->toPlainText().split('\n')) {
+        const QRegularExpressionMatch match = times.match(line);
+        if (match.hasMatch())
+            rows.append({match.captured(1), match.captured(2)});
+    }
+    return rows;
+}
+
 // Seconds of an "mm:ss" time.
 int secondsOf(const QString& clock)
 {
     const QStringList parts = clock.split(':');
     return parts.value(0).toInt() * 60 + parts.value(1).toInt();
+}
+
+// The points of a dive and of its computed ascent, as (time, depth), in order.
+QList<QPointF> profileWithAscent(const Dive& dive)
+{
+    QList<QPointF> points;
+    for (const QList<DiveLine>* lines : {&dive.lines, &dive.decoLines})
+        for (const DiveLine& line : *lines)
+            points.append(QPointF(line.timeSec, line.depth));
+    return points;
+}
+
+// The lowest and the highest ceiling the computation recorded around a time:
+// the records on either side of it, as the graph draws the ceiling between
+// them; (0, 0) outside the recorded ceiling.
+std::pair<double, double> recordedCeilingAround(const Dive& dive, double time)
+{
+    const QList<CeilPoint>& records = dive.ceilingPoints;
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        const CeilPoint& a = records.at(i - 1);
+        const CeilPoint& b = records.at(i);
+        if (a.time <= time && time <= b.time)
+            return std::minmax(double(a.depth), double(b.depth));
+    }
+    return {0.0, 0.0};
 }
 
 // The oxygen partial pressure of air at a depth of salt water.
@@ -232,6 +276,45 @@ private slots:
         QVERIFY2(std::abs(readOutValue(lines[3]) - airPpO2(1.013, depth)) <= 0.0051, qPrintable(lines[3]));
     }
 
+    // Under a ceiling, the read-out gives the ceiling the computation found
+    // at the cursor's time, with the depth and the oxygen pressure there: on
+    // the planned points, on the computed ascent, and on a logged dive taken
+    // into the plan.
+    void readOutShowsTheCeiling_data()
+    {
+        QTest::addColumn<QList<DiveLine>>("points");
+        QTest::addColumn<double>("time");
+        const QList<DiveLine> deep = testkit::diveLines({{0, 0}, {120, 40}, {1500, 40}});
+        QTest::newRow("at the end of the bottom") << deep << 1400.0;
+        QTest::newRow("on the computed ascent") << deep << 1560.0;
+        QTest::newRow("a logged dive, late in the dive") << loggedDivePoints(240, 10.0) << 1900.0;
+    }
+
+    void readOutShowsTheCeiling()
+    {
+        QFETCH(QList<DiveLine>, points);
+        QFETCH(double, time);
+        MainWindow window;
+        QVERIFY(showPlanningTab(window, kWindowSize));
+        planStoredDive(window, QStringLiteral("Deco"), points);
+        const Dive& dive = *currentDive(window);
+        const QList<QPointF> profile = profileWithAscent(dive);
+        const QStringList lines = readOutAt(window, time, depthAt(profile, time));
+        QCOMPARE(lines.size(), 5);
+        const int shown = secondsOf(lines[0].mid(6));
+        QVERIFY2(std::abs(shown - time) < 10, qPrintable(lines[0]));
+
+        const double depth = depthAt(profile, shown);
+        QVERIFY2(std::abs(readOutValue(lines[1]) - depth) <= 0.051, qPrintable(lines[1]));
+        QVERIFY2(std::abs(readOutValue(lines[3]) - airPpO2(1.013, depth)) <= 0.0051, qPrintable(lines[3]));
+        const auto [lowest, highest] = recordedCeilingAround(dive, shown);
+        QVERIFY2(lowest > 1.0, qPrintable(QStringLiteral("no ceiling at %1 s").arg(shown)));
+        QVERIFY2(lines[4].startsWith(QStringLiteral("Ceil: ")), qPrintable(lines[4]));
+        const double ceiling = readOutValue(lines[4]);
+        QVERIFY2(lowest - 0.0051 <= ceiling && ceiling <= highest + 0.0051,
+                 qPrintable(QStringLiteral("%1 for a ceiling of %2 to %3 m").arg(lines[4]).arg(lowest).arg(highest)));
+    }
+
     // A point inserted where the diver changed nothing breathes the gas of
     // the point before it: no gas switch shows.
     void insertedPointsKeepTheGas_data()
@@ -290,6 +373,65 @@ private slots:
         QCOMPARE(gasIcons(window), 1);
     }
 
+    // A point made on the graph or in the table lies on a whole second: the
+    // point table, the measurement from the point before it and the run table
+    // give it the same time, and the segment the same duration.
+    void pointTimesAgree_data()
+    {
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("made"); // the index of the point made
+        QTest::newRow("inserted half-way by the + button")
+            << QList<QPointF>{{0, 0}, {60, 20}, {667, 20}, {1267, 20}} << "insert" << 2;
+        QTest::newRow("dragged up against the ascent limit")
+            << QList<QPointF>{{0, 0}, {60, 20}, {600, 20.4}, {1200, 20.4}} << "drag" << 3;
+        QTest::newRow("a depth typed against the ascent limit")
+            << QList<QPointF>{{0, 0}, {60, 20}, {600, 20}, {620, 20}} << "depth" << 3;
+        QTest::newRow("a time typed against the descent limit")
+            << QList<QPointF>{{0, 0}, {60, 20}, {600, 20}, {1200, 40.3}} << "time" << 3;
+    }
+
+    void pointTimesAgree()
+    {
+        QFETCH(QList<QPointF>, points);
+        QFETCH(QString, how);
+        QFETCH(int, made);
+        MainWindow window;
+        QVERIFY(showPlanningTab(window, kWindowSize));
+        planStoredDive(window, QStringLiteral("Times"), testkit::diveLines(points));
+        auto* table = child<QTableView>(window, "tblViewlDivePoints");
+        if (how == "insert") {
+            table->selectRow(made - 1);
+            click(window, "btAddDivePoint");
+        } else if (how == "drag") {
+            pressOnPoint(window, made);
+            const QPoint to = viewPointAt(window, 620, 4.5);
+            dragMove(window, to);
+            sendToGraph(window, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        } else if (how == "depth") {
+            QVERIFY(typeInCell(window, made, TblDivePointsModel::DepthColumn, 4.1));
+        } else {
+            QVERIFY(typeInCell(window, made, TblDivePointsModel::TimeColumn, 610));
+        }
+        const double time = currentDive(window)->lines.at(made).timeSec;
+        QCOMPARE(time, std::round(time));
+
+        profile(window)->getDivePointAtIndex(made - 1)->setSelected(true);
+        profile(window)->getDivePointAtIndex(made)->setSelected(true);
+        rightClickPoint(window, made);
+        QVERIFY(testkit::clickMenuAction(QStringLiteral("Measure between 2 points")));
+        QCoreApplication::processEvents();
+        auto* measured = window.findChild<QTableWidget*>(QStringLiteral("tblPoints"));
+        auto* differences = window.findChild<QTableWidget*>(QStringLiteral("tblValues"));
+        QVERIFY(measured && differences);
+
+        const QString listed = table->model()->data(table->model()->index(made, 2)).toString();
+        const auto [duration, runTime] = runTableTimes(window).value(made - 1);
+        QCOMPARE(measured->item(1, 1)->text(), listed);
+        QCOMPARE(runTime, listed);
+        QCOMPARE(duration, differences->item(1, 0)->text());
+    }
+
     // Planned points carry no temperature: the graph draws no temperature curve.
     void noTemperatureCurveOnAPlan()
     {
@@ -324,16 +466,10 @@ private slots:
         MainWindow window;
         QVERIFY(showPlanningTab(window, kWindowSize));
         planStoredDive(window, QStringLiteral("Reef"), testkit::diveLines({{0, 0}, {60, 20}, {600, 20}, {1200, 5}}));
-        if (column == 2) {
-            auto* editor = openEditor<QTimeEdit>(window, row, column);
-            QVERIFY(editor);
-            editor->setTime(QTime(0, 0).addSecs(int(typed)));
-            QCOMPARE(QTime(0, 0).secsTo(editor->time()), int(kept.x()));
-        } else {
-            auto* editor = openEditor<QDoubleSpinBox>(window, row, column);
-            QVERIFY(editor);
-            editor->setValue(typed);
-        }
+        QAbstractSpinBox* editor = typeInCell(window, row, column, typed);
+        QVERIFY(editor);
+        if (auto* timeEditor = qobject_cast<QTimeEdit*>(editor))
+            QCOMPARE(QTime(0, 0).secsTo(timeEditor->time()), int(kept.x()));
         const DiveLine& point = currentDive(window)->lines.at(row);
         QCOMPARE(QPointF(point.timeSec, point.depth), kept);
         auto* table = child<QTableView>(window, "tblViewlDivePoints");
@@ -355,20 +491,68 @@ private slots:
         QCOMPARE(currentDive(window)->lines.at(2).depth, 150.0);
     }
 
-    // A depth typed in the table beyond the shown range refits the graph, so
-    // that the point stays on it.
+    // A depth or a time typed in the table beyond the shown range refits the
+    // graph to the point and to the ascent computed from it: both show whole.
+    void graphFollowsTheTable_data()
+    {
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<double>("typed");
+        const QList<QPointF> reef = {{0, 0}, {60, 20}, {600, 20}, {1200, 5}};
+        const QList<QPointF> square = {{0, 0}, {60, 20}, {600, 20}};
+        QTest::newRow("a point deeper than the graph") << reef << 3 << 1 << 45.0;
+        QTest::newRow("the last point deeper, its ascent longer") << square << 2 << 1 << 35.0;
+        QTest::newRow("the last point later") << square << 2 << 2 << 900.0;
+    }
+
     void graphFollowsTheTable()
+    {
+        QFETCH(QList<QPointF>, points);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(double, typed);
+        MainWindow window;
+        QVERIFY(showPlanningTab(window, kWindowSize));
+        planStoredDive(window, QStringLiteral("Reef"), testkit::diveLines(points));
+        QVERIFY(typeInCell(window, row, column, typed));
+        DiveProfileItem* item = profile(window);
+        const QRectF graph = item->graphRect().adjusted(-0.5, -0.5, 0.5, 0.5);
+        const QPointF point = item->getDivePointAtIndex(row)->pos();
+        QVERIFY2(graph.contains(point), qPrintable(QStringLiteral("the point at %1 %2").arg(point.x()).arg(point.y())));
+        const QList<DiveLine>& ascent = currentDive(window)->decoLines;
+        QVERIFY(ascent.size() >= 2);
+        for (const DiveLine& line : ascent) {
+            const QPointF at = item->timeDepthToGraphCoordinates(line.timeSec, line.depth);
+            QVERIFY2(graph.contains(at), qPrintable(QStringLiteral("the ascent at %1 s %2 m drawn at %3 %4 in %5 to %6")
+                                                        .arg(line.timeSec)
+                                                        .arg(line.depth)
+                                                        .arg(at.x())
+                                                        .arg(at.y())
+                                                        .arg(graph.left())
+                                                        .arg(graph.right())));
+        }
+    }
+
+    // A graph zoomed into keeps its zoom through an edit of a point it shows.
+    void tableEditKeepsTheZoom()
     {
         MainWindow window;
         QVERIFY(showPlanningTab(window, kWindowSize));
         planStoredDive(window, QStringLiteral("Reef"), testkit::diveLines({{0, 0}, {60, 20}, {600, 20}, {1200, 5}}));
-        auto* editor = openEditor<QDoubleSpinBox>(window, 3, 1);
-        QVERIFY(editor);
-        editor->setValue(45);
+        QWidget* viewport = window.planningView()->viewport();
+        const QPoint at = viewPointAt(window, 600, 20);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
         DiveProfileItem* item = profile(window);
-        QVERIFY(item->shownMaxDepth() >= 45);
-        const QPointF point = item->getDivePointAtIndex(3)->pos();
-        QVERIFY2(item->graphRect().contains(point), qPrintable(QStringLiteral("%1 %2").arg(point.x()).arg(point.y())));
+        const std::pair<double, double> zoomed(item->startTime(), item->endTime());
+        QVERIFY2(zoomed.first > 0 && zoomed.second < currentDive(window)->maxTime,
+                 qPrintable(QStringLiteral("%1 to %2 s").arg(zoomed.first).arg(zoomed.second)));
+
+        QVERIFY(typeInCell(window, 2, TblDivePointsModel::DepthColumn, 18));
+        QCOMPARE(currentDive(window)->lines.at(2).depth, 18.0);
+        QCOMPARE(std::make_pair(item->startTime(), item->endTime()), zoomed);
     }
 
     // Every surface pressure the tab offers is the one it computes with.

@@ -47,15 +47,6 @@ QList<QPointF> pointsOf(const Dive& dive)
     return testkit::profileOf(dive);
 }
 
-// A right click on the point of sample `index`, which opens the point menu.
-void rightClickPoint(MainWindow& window, int index)
-{
-    QWidget* viewport = window.planningView()->viewport();
-    const QPoint at = viewPointOf(window, index);
-    QTest::mousePress(viewport, Qt::RightButton, {}, at);
-    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
-}
-
 // A message on its first line and, on a second one, why.
 bool isMessageWithReason(const QString& text, const char* message)
 {
@@ -770,6 +761,96 @@ private slots:
         QVERIFY(lines[4].startsWith(QStringLiteral("Ceil: ")));
         window.graphViewPlanificationMouseMove(QPointF(), -1);
         QVERIFY(child<QTextEdit>(window, "edInfoPlanif")->toPlainText().isEmpty());
+    }
+
+    // Whatever changes the shown dive or its points leaves the read-out
+    // either empty or with what the cursor, where it stands, reads afresh.
+    void readOutFollowsTheShownDive_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("a new plan") << "new";
+        QTest::newRow("a plan loaded") << "load";
+        QTest::newRow("another dive chosen") << "choose";
+        QTest::newRow("the dive replaced from a file") << "replace from file";
+        QTest::newRow("the dive replaced by a default one") << "replace by default";
+        QTest::newRow("the dive removed") << "remove";
+        QTest::newRow("a point dragged") << "drag";
+        QTest::newRow("a depth typed in the table") << "table";
+        QTest::newRow("a point inserted on the graph") << "insert";
+        QTest::newRow("a point deleted from the table") << "delete";
+    }
+
+    void readOutFollowsTheShownDive()
+    {
+        QFETCH(QString, road);
+        MainWindow window;
+        QVERIFY(showPlanningTab(window, kWindowSize));
+        // A default dive, then a deeper one shown over it.
+        click(window, "btAddDive");
+        const int id = storeDive(window, QStringLiteral("Deep"), testkit::diveLines({{0, 0}, {120, 40}, {1500, 40}}));
+        window.addPlanificationFromExistingDBDive(diveListItem(window, id), false);
+        QCOMPARE(window.plan().current, 1);
+        auto* readOut = child<QTextEdit>(window, "edInfoPlanif");
+        // A drag starts with the cursor over the dragged point.
+        const QPoint cursor = road == "drag" ? viewPointOf(window, 1) : viewPointAt(window, 300, 40);
+        const auto hover = [&window](const QPoint& at) {
+            sendToGraph(window, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        };
+        hover(cursor);
+        QVERIFY(readOut->toPlainText().startsWith(QStringLiteral("Time: ")));
+
+        if (road == "new") {
+            mPrompts.answer(QMessageBox::Yes);
+            click(window, "btNewSimulation");
+        } else if (road == "load") {
+            const QString path = mFiles.filePath(QStringLiteral("readout.diveplan"));
+            mPrompts.answer(path);
+            click(window, "btSaveSimulation");
+            mPrompts.answer(path);
+            click(window, "btLoadSimulation");
+            QCOMPARE(pointsOf(*currentDive(window)), (QList<QPointF>{{0, 0}, {60, 20}, {600, 20}}));
+        } else if (road == "choose") {
+            chooseDive(window, 0);
+        } else if (road == "replace from file") {
+            mPrompts.answer(mReadable);
+            bool clicked = false;
+            testkit::clickInNextMenu(QStringLiteral("Replace current dive"), &clicked);
+            QTest::mouseClick(child<QPushButton>(window, "btAddExistingDive"), Qt::LeftButton);
+            QVERIFY(clicked);
+            QCoreApplication::processEvents();
+        } else if (road == "replace by default") {
+            mPrompts.answer(QMessageBox::Yes);
+            click(window, "btNewReplace");
+        } else if (road == "remove") {
+            click(window, "btRemoveDive");
+        } else if (road == "drag") {
+            sendToGraph(window, QEvent::MouseButtonPress, cursor, Qt::LeftButton, Qt::LeftButton);
+            const QPoint to = viewPointAt(window, 120, 30);
+            dragMove(window, to);
+            sendToGraph(window, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        } else if (road == "table") {
+            QVERIFY(typeInCell(window, 2, TblDivePointsModel::DepthColumn, 30));
+        } else if (road == "insert") {
+            QTest::mouseDClick(window.planningView()->viewport(), Qt::LeftButton, {}, viewPointAt(window, 200, 30));
+        } else {
+            auto* table = child<QTableView>(window, "tblViewlDivePoints");
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              table->visualRect(table->model()->index(2, 0)).center());
+        }
+        const QString shown = readOut->toPlainText();
+
+        // What the cursor reads there now, the read-out emptied first; with
+        // no dive shown, nothing.
+        QString afresh;
+        if (window.planningView()->getDiveProfile()) {
+            hover(QPoint(1, cursor.y()));
+            QVERIFY(readOut->toPlainText().isEmpty());
+            hover(cursor);
+            afresh = readOut->toPlainText();
+            QVERIFY(afresh.startsWith(QStringLiteral("Time: ")));
+        }
+        QVERIFY2(shown.isEmpty() || shown == afresh,
+                 qPrintable(QStringLiteral("shows \"%1\", reads \"%2\"").arg(shown, afresh)));
     }
 
     void tissueLoads()

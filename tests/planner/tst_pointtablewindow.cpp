@@ -1,30 +1,21 @@
 // The point table of the planning tab as a person sees it, in English and
 // in French, in the window at its default size and maximised.
-#include "applanguagemanager.h"
 #include "testenvironment.h"
 
 #include "planningtabkit.h"
 #include "planningtabwidgets.h"
 
-#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimeEdit>
 #include <QtTest>
 
 using namespace planningtabkit;
 
 namespace {
-
-bool loadLanguage(const QString& code)
-{
-    return AppLanguageManager::instance()->loadLanguage(
-        "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), code);
-}
 
 // What of the table's header is cut: the texts wider than their section,
 // and a horizontal scroll bar; empty when everything shows.
@@ -143,15 +134,7 @@ private slots:
         click(window, "btAddDive");
         auto* table = child<QTableView>(window, "tblViewlDivePoints");
         const int before = table->columnWidth(column);
-        if (column == TblDivePointsModel::TimeColumn) {
-            auto* editor = openEditor<QTimeEdit>(window, row, column);
-            QVERIFY(editor);
-            editor->setTime(QTime(0, 0).addSecs(int(typed)));
-        } else {
-            auto* editor = openEditor<QDoubleSpinBox>(window, row, column);
-            QVERIFY(editor);
-            editor->setValue(typed);
-        }
+        QVERIFY(typeInCell(window, row, column, typed));
         const DiveLine& point = window.plan().currentDiveProfile()->lines.at(row);
         QCOMPARE(column == TblDivePointsModel::TimeColumn ? point.timeSec : point.depth, typed);
         QCOMPARE(narrowColumns(*table), QString());

@@ -14,6 +14,7 @@ QByteArray reasonPhrase(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 302: return "Found";
     case 401: return "Unauthorized";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
@@ -147,6 +148,65 @@ void TestHttpServer::releaseStalled()
         socket->disconnectFromHost();
     }
     mStalled.clear();
+}
+
+HttpRoute redirectTo(const QByteArray& location)
+{
+    return {302, {{"Location", location}}, "moved", HttpRoute::Delivery::Whole};
+}
+
+RedirectChain::RedirectChain(TestHttpServer& first, TestHttpServer& second, const QByteArray& start,
+                             const QByteArray& hops, const QByteArray& target)
+    : mFirst(first)
+    , mSecond(second)
+    , mTarget(target)
+{
+    const QByteArray secondPort = QByteArray::number(second.port());
+    QByteArray from = start;
+    // The server the hop before reached; a relative hop stays there.
+    const TestHttpServer* reached = &first;
+    for (qsizetype k = 0; k < hops.size(); ++k) {
+        const QByteArray path = k + 1 == hops.size() ? target : "/hop" + QByteArray::number(k + 1);
+        QByteArray location;
+        switch (hops.at(k)) {
+        case 'A': reached = &first; location = first.url(path).toEncoded(); break;
+        case 'B': reached = &second; location = second.url(path).toEncoded(); break;
+        case 'R': location = path; break;
+        case 'X': reached = &second; location = "http://0.0.0.0:" + secondPort + path; break;
+        case 'F': reached = nullptr; location = "ftp://0.0.0.0:" + secondPort + path; break;
+        case 'L': reached = &first; location = first.url(start).toEncoded(); break;
+        default: qFatal("unknown hop %c", hops.at(k));
+        }
+        const QUrl base = reached ? reached->url("") : QUrl();
+        mLocations.append(base.resolved(QUrl::fromEncoded(location)));
+        mPaths.append(hops.at(k) == 'L' ? start : path);
+        first.setRoute(from, redirectTo(location));
+        if (k > 0)
+            second.setRoute(from, redirectTo(location));
+        from = path;
+    }
+}
+
+QString RedirectChain::location(int redirect) const
+{
+    return mLocations.at((redirect - 1) % mLocations.size()).toDisplayString();
+}
+
+QList<qsizetype> RedirectChain::timesAsked() const
+{
+    QList<qsizetype> counts;
+    for (const QByteArray& path : mPaths)
+        counts.append(timesAsked(path));
+    return counts;
+}
+
+qsizetype RedirectChain::timesAsked(const QByteArray& path) const
+{
+    qsizetype count = 0;
+    for (const TestHttpServer* server : {&mFirst, &mSecond})
+        for (const HttpRequest& request : server->requests())
+            count += request.target == path ? 1 : 0;
+    return count;
 }
 
 } // namespace testkit

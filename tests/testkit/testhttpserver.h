@@ -82,4 +82,45 @@ private:
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> mStalled;
 };
 
+// A redirect to `location`, as a site sends one.
+HttpRoute redirectTo(const QByteArray& location);
+
+// A chain of redirects across two servers, for the tests of the redirect
+// rules: `start` on `first` is sent on, hop after hop, one letter of `hops` a
+// hop, and the last hop leads to `target` (which the test serves):
+//   'A', 'B'  http to the first or the second server;
+//   'R'       a relative address, on the server the hop before reached;
+//   'X'       plain http to 0.0.0.0 at the second server's port: not this
+//             machine by the program's rule, yet it reaches the second server,
+//             so a hop wrongly followed shows as a request there;
+//   'F'       ftp to 0.0.0.0;
+//   'L'       back to `start` on the first server: a loop.
+// Hop k leads to "/hop<k>", which both servers send on to the next hop.
+class RedirectChain
+{
+public:
+    // Serves the chain.
+    RedirectChain(TestHttpServer& first, TestHttpServer& second, const QByteArray& start, const QByteArray& hops,
+                  const QByteArray& target);
+
+    // Where the redirect counted from 1 leads, as the program names an
+    // address; past a loop the chain goes round.
+    QString location(int redirect) const;
+    // How often the two servers were asked for where each hop leads, in
+    // order, the target last: all 1 when the chain was followed through once.
+    QList<qsizetype> timesAsked() const;
+    // How often the two servers were asked for the target.
+    qsizetype targetAsked() const { return timesAsked(mTarget); }
+
+private:
+    qsizetype timesAsked(const QByteArray& path) const;
+
+    const TestHttpServer& mFirst;
+    const TestHttpServer& mSecond;
+    QByteArray mTarget;
+    QList<QUrl> mLocations;
+    // The path each hop leads to.
+    QList<QByteArray> mPaths;
+};
+
 } // namespace testkit
