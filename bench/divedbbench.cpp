@@ -369,8 +369,9 @@ void report(const FirstWrite& figure)
                 figure.what, first, later, later > 0 ? first / later : 0.0, kFirstWriteRatioLimit);
 }
 
-// Opens the file again and gives the whole-file check the opening time plus
-// one second, as a diver looking at the list gives it, before `first`.
+// Opens the file again, lists its dives as the window does, and gives the
+// whole-file check the opening time plus one second, as a diver looking at
+// the list gives it, before `first`.
 void timeFirstWrite(DiveDb& db, const QString& path, FirstWrite& figure, const std::function<void()>& first,
                     const std::function<void()>& later)
 {
@@ -378,6 +379,9 @@ void timeFirstWrite(DiveDb& db, const QString& path, FirstWrite& figure, const s
         if (db.setDatabase(path) != DiveDb::Success)
             fail("cannot open", db.lastError().toUtf8().constData());
     });
+    QList<DiveInfo> rows;
+    int groups = 0;
+    db.getDives(Filter(), rows, groups, SortField::Date, SortOrder::Descending);
     QThread::msleep(static_cast<unsigned long>(opening) + 1000);
     figure.first.push_back(bench::milliseconds(first));
     figure.later.push_back(bench::milliseconds(later));
