@@ -1,7 +1,8 @@
 // Dive database benchmark on a generated logbook: opening, the full dive
 // list, storing (read back before the commit), reading and deleting a
 // 10,800-sample dive through DiveDb, each beside the same work done through
-// SQLite's own C interface.
+// SQLite's own C interface; and the first store, rename and delete after
+// opening, each beside a later one.
 //
 //   divedb_bench [--heavy] [--dives N] [--samples N] [--runs N] [--file PATH]
 //
@@ -20,10 +21,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -344,6 +348,82 @@ void report(const Figure& figure)
     std::printf("\n");
 }
 
+// A write timed first after opening, and again once it is no longer the first.
+struct FirstWrite
+{
+    const char* what;
+    std::vector<double> first;
+    std::vector<double> later;
+};
+
+// How much longer than a later write the first write after opening may take,
+// once the whole-file check begun at opening had the opening time plus one
+// second.
+constexpr double kFirstWriteRatioLimit = 1.5;
+
+void report(const FirstWrite& figure)
+{
+    const double first = bench::median(figure.first);
+    const double later = bench::median(figure.later);
+    std::printf("first %-12s after opening %9.2f ms   later %9.2f ms   ratio %5.2f (target %.2f)\n",
+                figure.what, first, later, later > 0 ? first / later : 0.0, kFirstWriteRatioLimit);
+}
+
+// Opens the file again, lists its dives as the window does, and gives the
+// whole-file check the opening time plus one second, as a diver looking at
+// the list gives it, before `first`.
+void timeFirstWrite(DiveDb& db, const QString& path, FirstWrite& figure, const std::function<void()>& first,
+                    const std::function<void()>& later)
+{
+    const double opening = bench::milliseconds([&] {
+        if (db.setDatabase(path) != DiveDb::Success)
+            fail("cannot open", db.lastError().toUtf8().constData());
+    });
+    QList<DiveInfo> rows;
+    int groups = 0;
+    db.getDives(Filter(), rows, groups, SortField::Date, SortOrder::Descending);
+    QThread::msleep(static_cast<unsigned long>(opening) + 1000);
+    figure.first.push_back(bench::milliseconds(first));
+    figure.later.push_back(bench::milliseconds(later));
+}
+
+// The first store, rename and delete after opening, each beside a later one
+// of the same kind: two dives stored, renamed, then deleted again.
+std::array<FirstWrite, 3> timeFirstWrites(DiveDb& db, const QString& path, int runs)
+{
+    FirstWrite store{"store", {}, {}};
+    FirstWrite rename{"rename", {}, {}};
+    FirstWrite remove{"delete", {}, {}};
+    for (int run = 0; run < runs; ++run) {
+        const Dive one = generatedDive(QStringLiteral("First %1").arg(run), 10800, run);
+        const Dive two = generatedDive(QStringLiteral("Later %1").arg(run), 10800, run);
+        const auto stored = [&](const Dive& dive) {
+            return [&db, &dive] {
+                if (db.storeDive(dive) != DiveDb::Success)
+                    fail("store failed", db.lastError().toUtf8().constData());
+            };
+        };
+        timeFirstWrite(db, path, store, stored(one), stored(two));
+        const int oneId = db.getDiveByName(one.name, one.computerSerial);
+        const int twoId = db.getDiveByName(two.name, two.computerSerial);
+        const auto renamed = [&db](int id) {
+            return [&db, id] {
+                if (!db.renameDive(id, QStringLiteral("Renamed %1").arg(id)))
+                    fail("rename failed", db.lastError().toUtf8().constData());
+            };
+        };
+        timeFirstWrite(db, path, rename, renamed(oneId), renamed(twoId));
+        const auto deleted = [&db](int id) {
+            return [&db, id] {
+                if (!db.deleteDive(id))
+                    fail("delete failed", db.lastError().toUtf8().constData());
+            };
+        };
+        timeFirstWrite(db, path, remove, deleted(oneId), deleted(twoId));
+    }
+    return {store, rename, remove};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -399,24 +479,23 @@ int main(int argc, char* argv[])
     int listed = 0;
     for (int run = 0; run < runs; ++run) {
         open.divedb.push_back(bench::milliseconds([&] { db->setDatabase(path); }));
-        open.raw.push_back(bench::milliseconds([&] { rawOpen(path); }));
-
         list.divedb.push_back(bench::milliseconds([&] {
             QList<DiveInfo> rows;
             int groups = 0;
             db->getDives(Filter(), rows, groups, SortField::Date, SortOrder::Descending);
             listed = int(rows.size());
         }));
+        // The check of the whole file that opening began would keep the
+        // write of SQLite's own opening waiting: the file is let go first.
+        db->setDatabase(QString());
+        open.raw.push_back(bench::milliseconds([&] { rawOpen(path); }));
         RawDatabase raw(path);
         list.raw.push_back(bench::milliseconds([&] { bench::rawDiveList(raw); }));
     }
 
-    // The first write after opening checks the whole file once; the writes
-    // after it are measured apart.
-    const double firstWrite = bench::milliseconds([&] {
-        if (!db->markUploaded(1, false))
-            fail("first write failed", db->lastError().toUtf8().constData());
-    });
+    // The writes measured below are not the first after opening.
+    const int firstWriteRuns = std::min(runs, 3);
+    const std::array<FirstWrite, 3> firstWrites = timeFirstWrites(*db, path, firstWriteRuns);
     for (int run = 0; run < runs; ++run) {
         const Dive ours = generatedDive(QStringLiteral("Bench %1").arg(run), 10800, run);
         const Dive theirs = generatedDive(QStringLiteral("Raw %1").arg(run), 10800, run);
@@ -445,9 +524,12 @@ int main(int argc, char* argv[])
         }));
         remove.raw.push_back(bench::milliseconds([&] { rawDelete(raw, theirId); }));
     }
-    std::printf("first write after opening, the whole file checked: %.0f ms\n", firstWrite);
     std::printf("%d runs, medians; the list has %d rows\n", runs, listed);
     for (const Figure* figure : {&open, &list, &store, &read, &remove})
         report(*figure);
+    std::printf("\nfirst writes, %d runs, medians; each after the opening time plus one second:\n",
+                firstWriteRuns);
+    for (const FirstWrite& figure : firstWrites)
+        report(figure);
     return 0;
 }

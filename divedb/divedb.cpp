@@ -1,11 +1,19 @@
 #include "divedb/divedb.h"
 
-// The destructor drops the prepared statements, whose type lives there.
+// The destructor drops the prepared statements and the check of the file,
+// whose types live there.
 #include "divedb/divedbstatements.h"
+#include "divedb/wholefilecheck.h"
+
+#include <QCoreApplication>
 
 DiveDb::DiveDb()
     : mDatabase(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE")))
-{}
+{
+    // The instance lives on past the application: a check under way ends
+    // with the application, not in the middle of its reading.
+    qAddPostRoutine([] { instance()->endFileCheck(); });
+}
 
 DiveDb::~DiveDb() = default;
 

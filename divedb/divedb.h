@@ -20,6 +20,7 @@
 class QSqlQuery;
 class QVariant;
 class SqliteStatement;
+class WholeFileCheck;
 struct DiveListQuery;
 
 // The dive database "diveDB.db": the one owner of its connection. It creates
@@ -120,7 +121,7 @@ public:
                                   bool& changed);
     // False when another dive of the same computer (stored serial) has the
     // name (isNameTaken), or, with the reason as the last error, when the
-    // dive cannot be renamed.
+    // name cannot be checked or the dive cannot be renamed.
     bool renameDive(int id, const QString& newName);
     // Whether a dive stored with the same serial as dive `id`, that one
     // included, has the name.
@@ -137,9 +138,10 @@ public:
     QList<int> getNotUploadedPelavixDiveIds() const;
     int clearDatabase();
 
-    // Called every few thousand samples while a dive is written, so that a
-    // long dive does not freeze the window; the hook must not use the
-    // database (a write it starts fails, the one under way goes on).
+    // Called every few thousand samples while a dive is written, and every
+    // few milliseconds while a write waits for the check of the whole file,
+    // so that the window does not freeze; the hook must not use the database
+    // (a write it starts fails, the one under way goes on).
     void setWriteProgress(std::function<void()> hook) { mWriteProgress = std::move(hook); }
 
     // The texts that stand for an empty computer name and serial number.
@@ -174,9 +176,20 @@ private:
     void noteError(const SqliteStatement& statement) const;
     void markDamaged() const;
     // Whether dives may be written; false, with the damage as the last error,
-    // once the file was found damaged. The first write after opening checks
-    // the whole file.
+    // once the file was found damaged. The first write after opening needs
+    // the verdict of the check of the whole file.
     bool mayWrite();
+    // Takes the verdict of the check begun at opening, waiting for it if it
+    // still runs; a check that could not run aside runs here. False, with
+    // the reason as the last error, when the file could not be checked.
+    bool checkWholeFile();
+    // Begins the check of the file just opened, aside.
+    void beginFileCheck();
+    // SQLite's count of what other connections (other programs) committed
+    // to the file, as this connection saw it; -1 when it cannot be read.
+    qint64 changesByOthers() const;
+    // Stops the check under way, if any, and closes its connection.
+    void endFileCheck();
     bool isOpen() const { return mDatabase.isOpen(); }
     // False, with the reason as the last error: the database is not open.
     bool refuseNotOpen() const;
@@ -191,6 +204,9 @@ private:
     bool execute(const QString& text) const;
     void dropStatements();
 
+    // Whether no dive stored with the same serial as dive `id` has the name;
+    // false, with the reason as the last error, when that cannot be read.
+    bool isNameFree(int id, const QString& name) const;
     // The id of a new dive; -1, after recording why, when there is none.
     int newDiveId() const;
     // False, after recording why, when a sample holds a value that is not a
@@ -258,6 +274,8 @@ private:
     // What this session learnt of the file since it was opened.
     mutable bool mDamaged = false;
     bool mFileChecked = false;
+    std::unique_ptr<WholeFileCheck> mFileCheck;
+    qint64 mChangesAtCheck = -1;
     mutable std::vector<std::unique_ptr<PreparedStatement>> mStatements;
     std::function<void()> mWriteProgress;
 };

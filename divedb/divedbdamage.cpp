@@ -1,12 +1,14 @@
 #include "divedb/divedb.h"
 
 #include "divedb/sqlitestatement.h"
+#include "divedb/wholefilecheck.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 // The last error, and the rules that a file found damaged takes no more
-// writes until another file is opened, and that a read-only one takes none.
+// writes until another file is opened, and that a read-only one takes none;
+// the first write waits for the verdict of the check of the whole file.
 
 void DiveDb::debugQueryError(const QSqlQuery& query) const
 {
@@ -61,18 +63,51 @@ bool DiveDb::mayWrite()
     }
     // Writing into a damaged file can overwrite the pages of other dives: the
     // whole file is checked before the first write.
-    if (!mDamaged && !mFileChecked) {
-        SqliteStatement check(mDatabase, QStringLiteral("PRAGMA quick_check(1)"));
-        const bool sound = check.next() && check.text(0) == QLatin1String("ok") && !check.next();
+    if (!mDamaged && !mFileChecked && !checkWholeFile())
+        return false;
+    if (mDamaged)
+        mLastError = damagedMessage();
+    return !mDamaged;
+}
+
+bool DiveDb::checkWholeFile()
+{
+    using Verdict = WholeFileCheck::Verdict;
+    Verdict verdict = mFileCheck ? mFileCheck->verdict(mWriteProgress) : Verdict::NotRun;
+    mFileCheck.reset();
+    // A check that could not run aside runs here, as the write waits; so
+    // does one of a file that another program wrote to since it began.
+    if (verdict == Verdict::NotRun || changesByOthers() != mChangesAtCheck) {
+        SqliteStatement check(mDatabase, WholeFileCheck::statementText());
+        const bool sound = WholeFileCheck::findsSound(check);
         if (!check.error().isEmpty()) {
             noteError(check);
             return false;
         }
-        mFileChecked = true;
-        if (!sound)
-            markDamaged();
+        verdict = sound ? Verdict::Sound : Verdict::Damaged;
     }
-    if (mDamaged)
-        mLastError = damagedMessage();
-    return !mDamaged;
+    mFileChecked = true;
+    if (verdict == Verdict::Damaged)
+        markDamaged();
+    return true;
+}
+
+void DiveDb::beginFileCheck()
+{
+    // A file that takes no writes needs no verdict.
+    if (!isOpen() || mReadOnly || mDamaged)
+        return;
+    mChangesAtCheck = changesByOthers();
+    mFileCheck = std::make_unique<WholeFileCheck>(databaseFile(mDatabase));
+}
+
+qint64 DiveDb::changesByOthers() const
+{
+    SqliteStatement version(mDatabase, QStringLiteral("PRAGMA data_version"));
+    return version.next() ? version.integer(0) : -1;
+}
+
+void DiveDb::endFileCheck()
+{
+    mFileCheck.reset();
 }

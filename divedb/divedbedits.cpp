@@ -26,7 +26,7 @@ QList<QString> textsOf(const QList<QVariant>& values)
 QList<unsigned short> DiveDb::getDiveIdsByComputer(const QString& serial) const
 {
     QList<unsigned short> numbers;
-    for (const QVariant& number : firstColumn(Statement::DiveNumbers, {textValue(serial)}))
+    for (const QVariant& number : firstColumn(Statement::DiveNumbers, {storedSerial(serial)}))
         numbers.append(quint16(number.toInt()));
     return numbers;
 }
@@ -71,11 +71,17 @@ bool DiveDb::isNameTaken(int id, const QString& name) const
     return found && found->next();
 }
 
+bool DiveDb::isNameFree(int id, const QString& name) const
+{
+    Run found = run(Statement::NameOfSameComputer, {id, textValue(name)});
+    return found && !found->next() && readToTheEnd(*found);
+}
+
 bool DiveDb::renameDive(int id, const QString& newName)
 {
     if (!isOpen())
         return refuseNotOpen();
-    if (!mayWrite() || isNameTaken(id, newName))
+    if (!mayWrite() || !isNameFree(id, newName))
         return false;
     Run rename = run(Statement::RenameDive, {textValue(newName), id});
     if (!rename)
@@ -112,6 +118,7 @@ QList<QVariant> DiveDb::firstColumn(Statement statement,
 QList<QString> DiveDb::getDistinctSerialNumber(QList<QString>& names) const
 {
     const QList<QString> serials = textsOf(firstColumn(Statement::DistinctSerials, {}));
+    // Each serial is bound as it was read: a NULL one stays NULL.
     for (const QString& serial : serials)
         names.append(textsOf(firstColumn(Statement::ComputersOfSerial, {serial})).join(", "));
     return serials;

@@ -157,8 +157,10 @@ QString DiveDb::textOf(Statement statement) const
     case Statement::DistinctSerials:
         return QStringLiteral("SELECT DISTINCT serial FROM dives ORDER BY serial");
     case Statement::ComputersOfSerial:
+        // IS: a serial read back as NULL (rows of older versions) names the
+        // rows that have none.
         return QStringLiteral(
-            "SELECT DISTINCT computer FROM dives WHERE serial=:serial ORDER BY computer");
+            "SELECT DISTINCT computer FROM dives WHERE serial IS :serial ORDER BY computer");
     case Statement::DistinctComputers:
         return QStringLiteral("SELECT DISTINCT computer FROM dives ORDER BY computer");
     case Statement::MarkUploaded:

@@ -30,12 +30,15 @@ int DiveDb::setDatabase(const QString& path)
         return NotOpen;
     }
     mReadOnly = opensReadOnly(mDatabase);
-    return bringUpToDate();
+    const int result = bringUpToDate();
+    beginFileCheck();
+    return result;
 }
 
 void DiveDb::forgetFile()
 {
     dropStatements();
+    endFileCheck();
     mDamaged = false;
     mFileChecked = false;
     mState = FileState::Unusable;
@@ -173,12 +176,18 @@ bool DiveDb::retryUpgrade()
         timeout.exec(QStringLiteral("PRAGMA busy_timeout")) && timeout.next() ? timeout.value(0).toInt() : 0;
     timeout.finish();
     execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    // Nor does the check of the whole file, whose read lock the upgrade would
+    // wait for: it stops, and begins again on the file as the upgrade leaves it.
+    const bool checking = bool(mFileCheck);
+    endFileCheck();
     const QString before = mLastError;
     const bool upgraded = bringUpToDate() == Success;
     // A file that is still not up to date keeps the reason it gave when it
     // was opened, unless the attempt found it damaged.
     if (!upgraded && !mDamaged)
         mLastError = before;
+    if (checking)
+        beginFileCheck();
     execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(waited));
     return upgraded;
 }

@@ -56,8 +56,19 @@ bool opensReadOnly(const QSqlDatabase& database)
     return handle != nullptr && sqlite3_db_readonly(handle, "main") == 1;
 }
 
+QString databaseFile(const QSqlDatabase& database)
+{
+    sqlite3* handle = handleOf(database);
+    const char* file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+    return file ? QString::fromUtf8(file) : QString();
+}
+
 SqliteStatement::SqliteStatement(const QSqlDatabase& database, const QString& text, const QList<QVariant>& values)
-    : mHandle(handleOf(database))
+    : SqliteStatement(handleOf(database), text, values)
+{}
+
+SqliteStatement::SqliteStatement(sqlite3* connection, const QString& text, const QList<QVariant>& values)
+    : mHandle(connection)
 {
     if (mHandle == nullptr) {
         mError = QCoreApplication::translate("DiveDb", "The database is not open");

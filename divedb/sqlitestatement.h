@@ -26,6 +26,8 @@ public:
     // and reals); on failure error() says why.
     SqliteStatement(const QSqlDatabase& database, const QString& text,
                     const QList<QVariant>& values = {});
+    // The same on a connection of SQLite's own.
+    SqliteStatement(sqlite3* connection, const QString& text, const QList<QVariant>& values = {});
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -78,3 +80,6 @@ QString systemReason(const QSqlDatabase& database, int sqliteCode);
 // Whether SQLite opened the connection's file read-only: because it was
 // asked to, or because the file may not be written.
 bool opensReadOnly(const QSqlDatabase& database);
+// The file that the connection has open; empty for a database in memory or
+// a connection that is not open.
+QString databaseFile(const QSqlDatabase& database);

@@ -5,6 +5,7 @@
 #include "diveprofiles.h"
 #include "divelistrows.h"
 #include "divelistopen.h"
+#include "filecheckwatch.h"
 #include "mainwindow.h"
 #include "menuclick.h"
 #include "olderlogbook.h"
@@ -13,6 +14,7 @@
 #include "testenvironment.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -195,16 +197,21 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("english") << "en"
-                                 << "Write Database Error"
-                                 << "Impossible to write profile Night dive\nThe logbook is damaged: to keep the dives "
-                                    "it holds, nothing more is written to it until the program is started again. Its "
-                                    "dives can still be read.";
-        QTest::newRow("french") << "fr" << QString::fromUtf8("Erreur d'écriture de la base de données")
-                                << QString::fromUtf8(
-                                       "Impossible d'écrire le profil Night dive\nLe carnet de plongée est endommagé : "
-                                       "pour préserver les plongées qu'il contient, plus rien n'y est écrit avant le "
-                                       "prochain démarrage du programme. Ses plongées peuvent toujours être lues.");
+        QTest::addColumn<bool>("checkUnderWay");
+        const QString english = "Impossible to write profile Night dive\nThe logbook is damaged: to keep the dives "
+                                "it holds, nothing more is written to it until the program is started again. Its "
+                                "dives can still be read.";
+        const QString french = QString::fromUtf8(
+            "Impossible d'écrire le profil Night dive\nLe carnet de plongée est endommagé : "
+            "pour préserver les plongées qu'il contient, plus rien n'y est écrit avant le "
+            "prochain démarrage du programme. Ses plongées peuvent toujours être lues.");
+        const QString frenchTitle = QString::fromUtf8("Erreur d'écriture de la base de données");
+        QTest::newRow("english") << "en" << "Write Database Error" << english << false;
+        QTest::newRow("french") << "fr" << frenchTitle << french << false;
+        // The store comes while the check of the whole file still runs: it
+        // waits for the verdict, and the window paints meanwhile.
+        QTest::newRow("english, check under way") << "en" << "Write Database Error" << english << true;
+        QTest::newRow("french, check under way") << "fr" << frenchTitle << french << true;
     }
 
     void storeIntoADamagedLogbookSaysSo()
@@ -212,6 +219,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, title);
         QFETCH(QString, text);
+        QFETCH(bool, checkUnderWay);
         const QString path = testkit::appDataFolder() + "/diveDB.db";
         QCOMPARE(DiveDb::instance()->setDatabase(path), int(DiveDb::Success));
         for (const char* name : {"North wall", "Wreck", "Drift"})
@@ -226,20 +234,37 @@ private slots:
         AppLanguageManager* manager = AppLanguageManager::instance();
         manager->loadLanguage("Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()),
                               language);
+        testkit::CheckWatch watch(checkUnderWay);
         {
             MainWindow window;
+            if (!checkUnderWay)
+                QCOMPARE(watch.waitForVerdicts(1), QList{WholeFileCheck::Verdict::Damaged});
             QCOMPARE(testkit::rowNames(window), (QStringList{"North wall", "Wreck"}));
             mPrompts.answer(file);
             QTest::mouseClick(window.findChild<QPushButton*>("btImportDive"), Qt::LeftButton);
             QCOMPARE(window.currentDive().lines.size(), 3);
-            mPrompts.answerDialog([](QDialog& dialog) {
+            bool paintedWhileWaiting = false;
+            mPrompts.answerDialog([&](QDialog& dialog) {
                 dialog.findChild<QLineEdit*>()->setText("Night dive");
+                // Runs once the window next handles its events: while the
+                // store waits for the check, under the wait cursor.
+                if (checkUnderWay) {
+                    QMetaObject::invokeMethod(
+                        &window,
+                        [&] {
+                            paintedWhileWaiting = QGuiApplication::overrideCursor() != nullptr;
+                            watch.letGo();
+                        },
+                        Qt::QueuedConnection);
+                }
                 return int(QDialog::Accepted);
             });
             auto* store = window.findChild<QPushButton*>("btStoreDive");
             QVERIFY(store->isEnabled());
             QTest::mouseClick(store, Qt::LeftButton);
             QCoreApplication::processEvents();
+            QCOMPARE(paintedWhileWaiting, checkUnderWay);
+            QCOMPARE(watch.waitForVerdicts(1), QList{WholeFileCheck::Verdict::Damaged});
 
             QVERIFY(!mPrompts.records().isEmpty());
             const testkit::PromptRecord& report = mPrompts.records().last();

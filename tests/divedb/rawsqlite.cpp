@@ -11,7 +11,11 @@ RawSqlite::RawSqlite(const QString& path)
         mLastError = QString::fromUtf8(sqlite3_errmsg(mHandle));
         sqlite3_close(mHandle);
         mHandle = nullptr;
+        return;
     }
+    // As a program that uses SQLite does, it waits for the locks of the
+    // program under test: a logbook just opened is read whole once, aside.
+    sqlite3_busy_timeout(mHandle, 60000);
 }
 
 RawSqlite::~RawSqlite()

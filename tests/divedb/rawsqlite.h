@@ -10,7 +10,7 @@ namespace testkit {
 
 // A second connection to a database file through SQLite's own interface: it
 // builds fixtures and looks at what the code under test wrote, without
-// going through it.
+// going through it. It waits for the locks that the code under test holds.
 class RawSqlite
 {
 public:

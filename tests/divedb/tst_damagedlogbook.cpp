@@ -1,6 +1,7 @@
 #include "damagedlogbook.h"
 #include "divedb/divedb.h"
 #include "divefixtures.h"
+#include "logbookwrites.h"
 #include "rawsqlite.h"
 #include "storedvalues.h"
 #include "testenvironment.h"
@@ -25,21 +26,6 @@ QByteArray contentsOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-const QStringList kStoredNames = {"North wall", "Wreck", "Drift"};
-
-// A logbook of three dives (ids 1 to 3), closed.
-bool buildLogbook(const QString& path)
-{
-    if (db()->setDatabase(path) != DiveDb::Success)
-        return false;
-    for (int i = 0; i < kStoredNames.size(); ++i) {
-        if (db()->storeDive(testkit::makeDive(kStoredNames.at(i), "PX1", 600, 20.0 + 5 * i)) != DiveDb::Success)
-            return false;
-    }
-    db()->setDatabase(QString());
-    return true;
 }
 
 // Every dive that reads, by id.
@@ -83,7 +69,7 @@ private slots:
     void init()
     {
         mFolder = std::make_unique<testkit::DatabaseFolder>();
-        QVERIFY(buildLogbook(path()));
+        QVERIFY(testkit::buildSmallLogbook(path()));
     }
 
     void cleanup() { db()->setDatabase(QString()); }
@@ -145,17 +131,11 @@ private slots:
 
     // Once a statement says the file is damaged, every write is refused with
     // the same message; the dives that can be read still are.
-    void damageFoundByAReadStopsEveryWrite_data()
-    {
-        QTest::addColumn<QString>("operation");
-        for (const char* operation : {"store", "rewrite", "delete", "clear", "rename", "place", "upload mark",
-                                      "computer name"})
-            QTest::newRow(operation) << operation;
-    }
+    void damageFoundByAReadStopsEveryWrite_data() { testkit::addWriteKindRows(); }
 
     void damageFoundByAReadStopsEveryWrite()
     {
-        QFETCH(QString, operation);
+        QFETCH(QString, kind);
         const QString error = testkit::damage::firstSamplePageFlipped(path());
         QVERIFY2(error.isEmpty(), qPrintable(error));
         db()->setDatabase(path());
@@ -166,7 +146,7 @@ private slots:
         QCOMPARE(int(before.size()), 2);
         const QByteArray file = contentsOf(path());
 
-        QVERIFY(!perform(operation));
+        QVERIFY(!testkit::performWrite(kind));
         QCOMPARE(db()->lastError(), DiveDb::damagedMessage());
         QCOMPARE(contentsOf(path()), file);
         compareDives(readableDives(), before);
@@ -211,27 +191,6 @@ private slots:
 
 private:
     QString path() const { return mFolder->path(); }
-
-    // Stores a dive, or edits dive 3; whether it went through.
-    static bool perform(const QString& operation)
-    {
-        if (operation == "store")
-            return db()->storeDive(newDive()) == DiveDb::Success;
-        if (operation == "rewrite")
-            return db()->updateDiveById(3, testkit::makeDive("Drift", "PX1", 30)) == DiveDb::Success;
-        if (operation == "delete")
-            return db()->deleteDive(3);
-        if (operation == "clear")
-            return db()->clearDatabase() == DiveDb::Success;
-        if (operation == "rename")
-            return db()->renameDive(3, "Blue drift");
-        if (operation == "place")
-            return db()->storeUserInformation(3, {"Niolon", "", ""}) == DiveDb::Success;
-        if (operation == "upload mark")
-            return db()->markUploaded(3, true);
-        bool changed = false;
-        return db()->checkComputerNameBySerial("PX1", "Renamed", changed) == DiveDb::Success;
-    }
 
     std::unique_ptr<testkit::DatabaseFolder> mFolder;
 };

@@ -1,7 +1,11 @@
+#include "damagedlogbook.h"
 #include "divedb/divedb.h"
+#include "diveconnection.h"
 #include "divefixtures.h"
 #include "rawsqlite.h"
 #include "testenvironment.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -275,6 +279,44 @@ private slots:
         QCOMPARE(db()->getSerialOfDive(9), QString());
     }
 
+    // A name that cannot be checked is not taken as free: the dive keeps its
+    // name, and the reason is the last error.
+    void renameIsRefusedWhenTheNameCannotBeChecked_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("error");
+        // The check reads the serials; the rename itself does not.
+        QTest::newRow("check cannot read the serials") << false << "Dive 2" << "serial";
+        // The check reads every dive; the rename, the last one only.
+        QTest::newRow("check stops on a damaged page") << true << "Cave" << DiveDb::damagedMessage();
+    }
+
+    void renameIsRefusedWhenTheNameCannotBeChecked()
+    {
+        QFETCH(bool, damaged);
+        QFETCH(QString, newName);
+        QFETCH(QString, error);
+        // Enough dives for several pages, with a long place each.
+        for (int i = 1; i <= 40; ++i) {
+            Dive dive = testkit::makeDive(QStringLiteral("Dive %1").arg(i), "S1", 3);
+            dive.place = QString(400, QChar('a' + i % 26));
+            QCOMPARE(db()->storeDive(dive), int(DiveDb::Success));
+        }
+        if (damaged) {
+            const QString damage = testkit::damage::firstLeafPageFlipped(mFolder->path(), "dives");
+            QVERIFY2(damage.isEmpty(), qPrintable(damage));
+        } else {
+            sqlite3_set_authorizer(testkit::diveDbConnection(), &denySerials, nullptr);
+        }
+        const QByteArray file = testkit::fileBytes(mFolder->path());
+
+        QVERIFY(!db()->renameDive(40, newName));
+        sqlite3_set_authorizer(testkit::diveDbConnection(), nullptr, nullptr);
+        QVERIFY2(db()->lastError().contains(error), qPrintable(db()->lastError()));
+        QCOMPARE(testkit::fileBytes(mFolder->path()), file);
+    }
+
     void deleteDiveRemovesItsRowsOnly()
     {
         QCOMPARE(db()->storeDive(testkit::makeDive("Reef", "S1", 30)), int(DiveDb::Success));
@@ -328,6 +370,27 @@ private slots:
         QCOMPARE(names, QList<QString>({"Found", "No name", "Other"}));
     }
 
+    // Rows of older versions may have no serial at all, or an empty one:
+    // each is listed with its own computer names.
+    void distinctSerialsOfRowsWithoutOne()
+    {
+        QCOMPARE(db()->storeDive(testkit::makeDive("Reef", "S1", 3)), int(DiveDb::Success));
+        {
+            RawSqlite raw(mFolder->path());
+            QVERIFY2(raw.exec("INSERT INTO dives (diveid, name, computer, serial) VALUES "
+                              "(5, 'Old', 'Quelm', NULL), (6, 'Older', 'Aquarius', NULL), "
+                              "(7, 'Blank', 'Nemo', '')"),
+                     qPrintable(raw.lastError()));
+        }
+        QList<QString> names;
+        const QList<QString> serials = db()->getDistinctSerialNumber(names);
+        QCOMPARE(serials.size(), 3);
+        QVERIFY(serials.at(0).isNull());
+        QCOMPARE(serials.at(1), QString(""));
+        QCOMPARE(serials.at(2), QString("S1"));
+        QCOMPARE(names, QList<QString>({"Aquarius, Quelm", "Nemo", "Computer of S1"}));
+    }
+
     void distinctSerialsJoinTheirComputerNames()
     {
         for (const auto& [name, computer] :
@@ -365,7 +428,8 @@ private slots:
                      {"file", "S1", 0},
                      {"d65535", "S1", 65535},
                      {"d3", "S2", 3},
-                     {"imported", "S3", 0}};
+                     {"imported", "S3", 0},
+                     {"d7", "", 7}};
         for (const auto& d : dives) {
             Dive dive = testkit::makeDive(d.name, d.serial, 3);
             dive.diveNumber = d.number;
@@ -375,6 +439,9 @@ private slots:
         std::sort(numbers.begin(), numbers.end());
         QCOMPARE(numbers, QList<unsigned short>({12, 65535}));
         QVERIFY(db()->getDiveIdsByComputer("S3").isEmpty());
+        // An empty serial names the dives stored without one: a download
+        // from such a computer offers only the dives not stored yet.
+        QCOMPARE(db()->getDiveIdsByComputer(""), QList<unsigned short>({7}));
     }
 
     void uploadMarks()
@@ -416,6 +483,14 @@ private slots:
 
 private:
     static DiveDb* db() { return DiveDb::instance(); }
+
+    // An authorizer that refuses every read of dives.serial.
+    static int denySerials(void*, int action, const char* table, const char* column, const char*, const char*)
+    {
+        return action == SQLITE_READ && qstrcmp(table, "dives") == 0 && qstrcmp(column, "serial") == 0
+                   ? SQLITE_DENY
+                   : SQLITE_OK;
+    }
 
     std::unique_ptr<testkit::DatabaseFolder> mFolder;
 };

@@ -459,6 +459,9 @@ private slots:
     void longDiveCallsTheProgressHookAndIsWrittenWhole()
     {
         const Dive other = testkit::makeDive("Wall", "PX1", 10);
+        // The first write after opening, which may wait for the check of the
+        // whole file (and call the hook meanwhile), is done.
+        QCOMPARE(db()->clearDatabase(), int(DiveDb::Success));
         int calls = 0;
         int nestedResult = -1;
         db()->setWriteProgress([&] {
