@@ -9,6 +9,7 @@
 #include "divelisttable.h"
 #include "formfilter.h"
 #include "inputdialogmulti.h"
+#include "keeppainting.h"
 #include "userprompt.h"
 
 #include <QDialog>
@@ -155,15 +156,18 @@ void MainWindow::deleteStoredDives(const QList<int>& ids)
     if (UserPrompt::current().question(this, tr("Delete dive"), question) != QMessageBox::Yes)
         return;
     int failed = 0;
-    for (const int id : ids) {
-        if (!DiveDb::instance()->deleteDive(id)) {
-            ++failed;
-            continue;
+    {
+        const KeepPaintingWhileWriting painting(mWriteQueue);
+        for (const int id : ids) {
+            if (!DiveDb::instance()->deleteDive(id)) {
+                ++failed;
+                continue;
+            }
+            // Nothing may be saved under the id of a deleted dive: a dive
+            // stored later can get it.
+            if (id == mShownDatabaseId)
+                mShownDatabaseId = -1;
         }
-        // Nothing may be saved under the id of a deleted dive: a dive stored
-        // later can get it.
-        if (id == mShownDatabaseId)
-            mShownDatabaseId = -1;
     }
     if (failed < ids.size()) {
         ui.diveList->clearSelection();
@@ -194,7 +198,11 @@ void MainWindow::renameStoredDive(int id)
     if (!newName)
         return;
     DiveDb* db = DiveDb::instance();
-    if (!db->renameDive(id, *newName)) {
+    const bool done = [this, db, id, &newName] {
+        const KeepPaintingWhileWriting painting(mWriteQueue);
+        return db->renameDive(id, *newName);
+    }();
+    if (!done) {
         if (db->isNameTaken(id, *newName))
             UserPrompt::current().critical(this, tr("Error"), tr("Name already exists"));
         else
@@ -276,8 +284,11 @@ void MainWindow::storeUserInformation()
     mWriteQueue.run([this] {
         const UserInformation information{ui.edPlace->text(), ui.edSite->text(), ui.edBuddy->text()};
         // A dive that is not stored (a loaded file) keeps them until it is.
-        if (mShownDatabaseId >= 0 &&
-            DiveDb::instance()->storeUserInformation(mShownDatabaseId, information) != DiveDb::Success) {
+        const auto store = [this, &information] {
+            const KeepPaintingWhileWriting painting(mWriteQueue);
+            return DiveDb::instance()->storeUserInformation(mShownDatabaseId, information);
+        };
+        if (mShownDatabaseId >= 0 && store() != DiveDb::Success) {
             reportDatabaseError(tr("Impossible to save the user information"));
             return;
         }

@@ -10,12 +10,12 @@
 #include "graphics/graphview.h"
 
 #include "divelisttable.h"
+#include "keeppainting.h"
 #include "userprompt.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsRectItem>
-#include <QGuiApplication>
 #include <QMenu>
 
 #include <utility>
@@ -32,38 +32,6 @@ QString storeFailureDetail(int code)
     default: return {};
     }
 }
-
-// While it lives, a long dive being written lets the window repaint now and
-// then, under a wait cursor. What the user does meanwhile waits until the
-// dive is stored; what timers, queued calls and a close ask of the window
-// meanwhile waits in its write queue, so nothing touches the database, the
-// list or the shown dive in between.
-class KeepPaintingWhileWriting
-{
-public:
-    explicit KeepPaintingWhileWriting(WriteQueue& queue)
-        : mWriting(queue)
-    {
-        DiveDb::instance()->setWriteProgress([this] {
-            if (!mCursorSet)
-                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            mCursorSet = true;
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    }
-    KeepPaintingWhileWriting(const KeepPaintingWhileWriting&) = delete;
-    KeepPaintingWhileWriting& operator=(const KeepPaintingWhileWriting&) = delete;
-    ~KeepPaintingWhileWriting()
-    {
-        DiveDb::instance()->setWriteProgress(nullptr);
-        if (mCursorSet)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    WriteQueue::Writing mWriting;
-    bool mCursorSet = false;
-};
 
 } // namespace
 
