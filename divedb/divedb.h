@@ -63,6 +63,12 @@ public:
     bool isInUse() const { return mState == FileState::InUse; }
     // Whether the file was opened read-only: nothing is written to it.
     bool isReadOnly() const { return mReadOnly; }
+    // Whether the file was found damaged: nothing more is written to it.
+    bool isDamaged() const { return mDamaged; }
+    // Whether the file, as far as it could be read, lacks tables or columns
+    // of today's version or figures that the upgrade adds. A damaged file of
+    // today's version is read as it is for its damage alone.
+    bool needsUpgrade() const;
     // Whether the upgrade of a file that is not up to date is tried again
     // (not for a file that is read-only or damaged).
     bool retriesUpgrade() const;
@@ -270,6 +276,8 @@ private:
     // The tables and columns of a file that could not be upgraded; none
     // once the file is up to date.
     std::optional<LogbookLayout> mOlderLayout;
+    // Whether a file of today's layout was found to lack figures.
+    bool mFiguresMissing = false;
     mutable QString mLastError;
     // What this session learnt of the file since it was opened.
     mutable bool mDamaged = false;

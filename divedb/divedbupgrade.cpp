@@ -44,6 +44,7 @@ void DiveDb::forgetFile()
     mState = FileState::Unusable;
     mReadOnly = false;
     mOlderLayout.reset();
+    mFiguresMissing = false;
 }
 
 namespace {
@@ -80,6 +81,7 @@ int DiveDb::bringUpToDate()
             return isInUse() ? SqlFailed : leaveAsItIs(*layout);
         if (!*work)
             return becomeUpToDate();
+        mFiguresMissing = true;
     }
     if (mReadOnly) {
         mLastError = readOnlyMessage();
@@ -127,6 +129,7 @@ int DiveDb::becomeUpToDate()
 {
     mState = FileState::UpToDate;
     mOlderLayout.reset();
+    mFiguresMissing = false;
     // Statements prepared for the columns of the older file.
     dropStatements();
     return Success;
@@ -158,6 +161,11 @@ int DiveDb::upgrade(const LogbookLayout& layout)
     if (const int result = migrate(layout); result != Success)
         return result;
     return transaction.commit() ? Success : SqlFailed;
+}
+
+bool DiveDb::needsUpgrade() const
+{
+    return isOlderFile() && (mFiguresMissing || (mOlderLayout && !hasTodaysColumns(*mOlderLayout)));
 }
 
 bool DiveDb::retriesUpgrade() const

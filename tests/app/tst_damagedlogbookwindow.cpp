@@ -120,6 +120,47 @@ private slots:
         QCOMPARE(window.currentDive().name, QString("Wreck"));
     }
 
+    // A logbook of today's version found damaged at opening needs no
+    // upgrade: the message at start says that it is damaged, and only that,
+    // in the chosen language.
+    void damagedLogbookOfTodaySaysSoAtStart_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("text");
+        const QString french = QString::fromUtf8(
+            "Le carnet de plongée est endommagé : pour préserver les plongées qu'il contient, plus rien n'y "
+            "est écrit avant le prochain démarrage du programme. Ses plongées peuvent toujours être lues.");
+        QTest::newRow("cut short") << "en" << "cut" << kDamaged;
+        QTest::newRow("kept figures unreadable") << "en" << "figures" << kDamaged;
+        QTest::newRow("cut short, french") << "fr" << "cut" << french;
+    }
+    void damagedLogbookOfTodaySaysSoAtStart()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, damage);
+        QFETCH(QString, text);
+        QCOMPARE(DiveDb::instance()->setDatabase(logbookPath()), int(DiveDb::Success));
+        for (const Dive& dive : testkit::threeDives())
+            QCOMPARE(DiveDb::instance()->storeDive(dive), int(DiveDb::Success));
+        DiveDb::instance()->setDatabase(QString());
+        const QString damaged = damage == "cut" ? testkit::damage::lastPagesCut(logbookPath(), 3)
+                                                : testkit::damage::firstLeafPageFlipped(logbookPath(), "divefigures");
+        QVERIFY2(damaged.isEmpty(), qPrintable(damaged));
+
+        AppLanguageManager* manager = AppLanguageManager::instance();
+        manager->loadLanguage("Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()),
+                              language);
+        {
+            MainWindow window;
+            QCOMPARE(testkit::sortedRowNames(window), (QStringList{"Cave", "Reef", "Wreck"}));
+            QCOMPARE(mPrompts.records().size(), 1);
+            QCOMPARE(mPrompts.records().first().kind, QString("warning"));
+            QCOMPARE(mPrompts.records().first().text, text);
+        }
+        QCoreApplication::removeTranslator(manager);
+    }
+
     // An older logbook whose dives themselves cannot be read: the message at
     // start says that the list cannot be read, rather than that it is shown.
     void unreadableOlderLogbookSaysSoAtStart()
