@@ -6,10 +6,22 @@
 
 #include "userprompt.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSerialColumn = 0;
 constexpr int kNameColumn = 1;
+// The serial itself, kept apart from the text shown: a computer stored
+// without one (a null serial) is another than one stored with an empty one.
+constexpr int kSerialRole = Qt::UserRole;
+
+bool holdsSerial(const QList<QString>& serials, const QString& serial)
+{
+    return std::any_of(serials.begin(), serials.end(), [&serial](const QString& held) {
+        return held == serial && held.isNull() == serial.isNull();
+    });
+}
 
 } // namespace
 
@@ -48,7 +60,8 @@ void FormFilter::showComputers(const Filter& filter)
     for (int row = 0; row < table->rowCount(); ++row) {
         const QString& serial = serials.at(row);
         auto* serialItem = new QTableWidgetItem(serial);
-        serialItem->setCheckState(filter.serials.contains(serial) ? Qt::Checked : Qt::Unchecked);
+        serialItem->setData(kSerialRole, serial);
+        serialItem->setCheckState(holdsSerial(filter.serials, serial) ? Qt::Checked : Qt::Unchecked);
         table->setItem(row, kSerialColumn, serialItem);
         table->setItem(row, kNameColumn, new QTableWidgetItem(names.value(row)));
     }
@@ -77,7 +90,7 @@ void FormFilter::readComputers(Filter& filter) const
     for (int row = 0; row < table->rowCount(); ++row) {
         const QTableWidgetItem* item = table->item(row, kSerialColumn);
         if (item && item->checkState() == Qt::Checked)
-            filter.serials.append(item->text());
+            filter.serials.append(item->data(kSerialRole).toString());
     }
     // Every computer checked, or none stored, restricts nothing.
     filter.byComputer = filter.serials.size() < table->rowCount();

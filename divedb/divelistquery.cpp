@@ -63,8 +63,9 @@ DiveListQuery DiveListQuery::forFilter(const Filter& filter, SortField field, So
         for (const QString& serial : filter.serials) {
             if (!alternatives.isEmpty())
                 alternatives += QStringLiteral(" OR ");
-            alternatives += QStringLiteral("d.serial = ?");
-            query.values.append(serial);
+            // A computer stored without a serial is found by a null one.
+            alternatives += QStringLiteral("d.serial IS ?");
+            query.values.append(serial.isNull() ? QVariant() : QVariant(serial));
         }
         condition = '(' + alternatives + ')';
     }

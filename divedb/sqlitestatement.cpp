@@ -96,6 +96,7 @@ SqliteStatement::~SqliteStatement()
 bool SqliteStatement::bind(int index, const QVariant& value)
 {
     switch (value.typeId()) {
+    case QMetaType::UnknownType: return sqlite3_bind_null(mStatement, index) == SQLITE_OK;
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt: return bind(index, SqlValue(value.toLongLong()));

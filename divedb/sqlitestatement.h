@@ -23,7 +23,7 @@ class SqliteStatement
 {
 public:
     // Prepares the statement and binds the values in order (texts, integers
-    // and reals); on failure error() says why.
+    // and reals; an invalid QVariant binds NULL); on failure error() says why.
     SqliteStatement(const QSqlDatabase& database, const QString& text,
                     const QList<QVariant>& values = {});
     // The same on a connection of SQLite's own.

@@ -752,6 +752,57 @@ private slots:
         QCOMPARE(rowNames(window), (QStringList{"D", "E"}));
     }
 
+    // Computers that older versions stored without a serial, NULL or empty,
+    // are rows of their own in the filter: checking one lists its dives
+    // alone, and the dialog shows again what was checked.
+    void filterByAComputerWithoutSerial_data()
+    {
+        QTest::addColumn<QString>("computer");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("no serial") << "Quelm" << QStringList{"Old"};
+        QTest::newRow("empty serial") << "Nemo" << QStringList{"Blank"};
+        QTest::newRow("a serial beside them") << "Computer of A1" << QStringList{"A"};
+    }
+    void filterByAComputerWithoutSerial()
+    {
+        QFETCH(QString, computer);
+        QFETCH(QStringList, listed);
+        MainWindow window;
+        store(testkit::makeDive("A", "A1", 20, 20.0, kFirstDive));
+        store(testkit::makeDive("Old", "X1", 20, 25.0, kFirstDive + kDay));
+        store(testkit::makeDive("Blank", "X2", 20, 30.0, kFirstDive + 2 * kDay));
+        {
+            testkit::RawSqlite raw(testkit::appDataFolder() + "/diveDB.db");
+            QVERIFY(raw.exec("UPDATE dives SET serial = NULL, computer = 'Quelm' WHERE name = 'Old'"));
+            QVERIFY(raw.exec("UPDATE dives SET serial = '', computer = 'Nemo' WHERE name = 'Blank'"));
+        }
+        window.updateDiveList();
+        mPrompts.answerDialog([&computer](QDialog& dialog) {
+            dialog.findChild<QGroupBox*>("grComputer")->setChecked(true);
+            auto* computers = dialog.findChild<QTableWidget*>("tblComputers");
+            for (int row = 0; row < computers->rowCount(); ++row) {
+                const bool chosen = computers->item(row, 1)->text() == computer;
+                computers->item(row, 0)->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
+            }
+            return int(QDialog::Accepted);
+        });
+        window.findChild<QPushButton*>("btFilter")->click();
+        QCOMPARE(rowNames(window), listed);
+
+        QStringList checked;
+        mPrompts.answerDialog([&checked](QDialog& dialog) {
+            auto* computers = dialog.findChild<QTableWidget*>("tblComputers");
+            for (int row = 0; row < computers->rowCount(); ++row) {
+                if (computers->item(row, 0)->checkState() == Qt::Checked)
+                    checked.append(computers->item(row, 1)->text());
+            }
+            return int(QDialog::Rejected);
+        });
+        window.findChild<QPushButton*>("btFilter")->click();
+        QCOMPARE(checked, QStringList{computer});
+        QCOMPARE(rowNames(window), listed);
+    }
+
 private:
     static void store(const Dive& dive) { QCOMPARE(db()->storeDive(dive), int(DiveDb::Success)); }
 
