@@ -235,6 +235,9 @@ void MainWindow::reportOpening(const LogbookOpening& opening, bool listed)
         prompt.critical(this, title, tr("Impossible to create database \n") + opening.reason);
     } else if (!listed) {
         reportListFailure();
+    } else if (db->listMissesDives()) {
+        prompt.warning(this, title,
+                       tr("Some dives of the logbook cannot be read: they are not listed.\n") + db->lastError());
     } else if (db->isOlderFile() && db->isDamaged() && !db->needsUpgrade()) {
         // Nothing was to be upgraded: the damage alone has it read as it is.
         prompt.warning(this, title, opening.reason);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "divedb/diveinfo.h"
+#include "divedb/divelistquery.h"
 #include "divedb/diveschema.h"
 #include "divedb/logbooklayout.h"
 #include "divemodel/dive.h"
@@ -21,7 +22,6 @@ class QSqlQuery;
 class QVariant;
 class SqliteStatement;
 class WholeFileCheck;
-struct DiveListQuery;
 
 // The dive database "diveDB.db": the one owner of its connection. It creates
 // the tables of a new file, brings the columns of an older file up to date,
@@ -117,6 +117,9 @@ public:
     // the list cannot be read (a database that is not open lists nothing).
     bool getDives(const Filter& filter, QList<DiveInfo>& out, int& groupCount, SortField field,
                   SortOrder order) const;
+    // Whether the last list left out dives that a damaged page of the file
+    // hides; the dives of its other pages were listed.
+    bool listMissesDives() const { return mListMissesDives; }
     bool getDiveInfo(int id, DiveInfo& info) const;
     // The computer's dive numbers already stored for the serial.
     QList<unsigned short> getDiveIdsByComputer(const QString& serial) const;
@@ -257,10 +260,21 @@ private:
     // The rows of a dive list statement; false, after recording the error,
     // when it fails.
     bool listRows(const DiveListQuery& list, QList<DiveInfo>& rows) const;
+    // The rows of the dives that the filter keeps, among all or the readable
+    // ones, with their figures.
+    bool listDives(const Filter& filter, SortField field, SortOrder order, DiveListQuery::Dives dives,
+                   QList<DiveInfo>& rows) const;
+    // Finds the dives whose rows can be read in a damaged file
+    // (readabledives); whether any could not be is set, or nothing when the
+    // search itself fails.
+    std::optional<bool> findReadableDives() const;
+    // The first id after `after` from which the dives table can be read
+    // again, past a page that cannot be; none when no such id is found.
+    std::optional<qint64> firstReachableIdAfter(qint64 after) const;
     // The figures of the list in a file that keeps none, computed from the
-    // samples of each dive on its own (of the one dive, or of all); false,
-    // after recording why, when they cannot be.
-    bool computeFigures(std::optional<int> id) const;
+    // samples of each dive on its own (of the one dive, or of all or the
+    // readable ones); false, after recording why, when they cannot be.
+    bool computeFigures(std::optional<int> id, DiveListQuery::Dives dives = DiveListQuery::Dives::All) const;
     bool readGases(int id, Dive& dive) const;
     bool readSamples(int id, Dive& dive) const;
     // Whether a query's rows were read to their end; the error is kept otherwise.
@@ -281,6 +295,7 @@ private:
     mutable QString mLastError;
     // What this session learnt of the file since it was opened.
     mutable bool mDamaged = false;
+    mutable bool mListMissesDives = false;
     bool mFileChecked = false;
     std::unique_ptr<WholeFileCheck> mFileCheck;
     qint64 mChangesAtCheck = -1;

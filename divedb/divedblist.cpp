@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 // The dive list: the rows a filter keeps, sorted and grouped by computer,
@@ -91,15 +92,89 @@ bool DiveDb::getDives(const Filter& filter, QList<DiveInfo>& out, int& groupCoun
                       SortOrder order) const
 {
     groupCount = 0;
+    mListMissesDives = false;
     if (!isOpen())
         return true;
     QList<DiveInfo> rows;
-    if (!computeFigures(std::nullopt) ||
-        !listRows(DiveListQuery::forFilter(filter, field, order, listedFigures(isUpToDate())), rows))
-        return false;
+    if (!listDives(filter, field, order, DiveListQuery::Dives::All, rows)) {
+        // A damaged page of the dives fails a list that reads them all: the
+        // dives of the other pages are listed all the same.
+        if (!mDamaged)
+            return false;
+        const std::optional<bool> missing = findReadableDives();
+        if (!missing || !listDives(filter, field, order, DiveListQuery::Dives::Readable, rows))
+            return false;
+        mListMissesDives = *missing;
+    }
     groupCount = groupCountOf(rows);
     out.append(rows);
     return true;
+}
+
+bool DiveDb::listDives(const Filter& filter, SortField field, SortOrder order, DiveListQuery::Dives dives,
+                       QList<DiveInfo>& rows) const
+{
+    return computeFigures(std::nullopt, dives) &&
+           listRows(DiveListQuery::forFilter(filter, field, order, listedFigures(isUpToDate()), dives), rows);
+}
+
+std::optional<bool> DiveDb::findReadableDives() const
+{
+    if (!execute(QString::fromLatin1(readabledives::create)) || !execute(QString::fromLatin1(readabledives::clear)))
+        return std::nullopt;
+    SqliteStatement keep(mDatabase, QString::fromLatin1(readabledives::keep));
+    bool missing = false;
+    std::optional<qint64> after = std::numeric_limits<qint64>::min();
+    while (after) {
+        SqliteStatement dives(mDatabase, QString::fromLatin1(readabledives::after), {*after});
+        while (dives.next()) {
+            after = dives.integer(0);
+            const SqlValue id[] = {*after};
+            if (!keep.bind(id) || !keep.run()) {
+                noteError(keep);
+                return std::nullopt;
+            }
+        }
+        if (dives.error().isEmpty())
+            return missing;
+        noteError(dives);
+        if (!reportsDamage(dives.errorCode()))
+            return std::nullopt;
+        missing = true;
+        after = firstReachableIdAfter(*after);
+    }
+    return missing;
+}
+
+std::optional<qint64> DiveDb::firstReachableIdAfter(qint64 after) const
+{
+    const auto reachable = [this](qint64 id) {
+        SqliteStatement reach(mDatabase, QString::fromLatin1(readabledives::reach), {id});
+        reach.next();
+        return reach.error().isEmpty();
+    };
+    // Ids are searched for ever further apart until one is reached, then
+    // the first of them between the last one missed and it.
+    qint64 missed = after;
+    qint64 step = 1;
+    qint64 reached = 0;
+    for (;;) {
+        if (missed > std::numeric_limits<qint64>::max() - step)
+            return std::nullopt;
+        reached = missed + step;
+        if (reachable(reached))
+            break;
+        missed = reached;
+        step = step > std::numeric_limits<qint64>::max() / 2 ? std::numeric_limits<qint64>::max() : step * 2;
+    }
+    while (reached - missed > 1) {
+        const qint64 middle = missed + (reached - missed) / 2;
+        if (reachable(middle))
+            reached = middle;
+        else
+            missed = middle;
+    }
+    return reached;
 }
 
 bool DiveDb::getDiveInfo(int id, DiveInfo& info) const
@@ -133,7 +208,7 @@ bool DiveDb::listRows(const DiveListQuery& list, QList<DiveInfo>& rows) const
     return true;
 }
 
-bool DiveDb::computeFigures(std::optional<int> id) const
+bool DiveDb::computeFigures(std::optional<int> id, DiveListQuery::Dives which) const
 {
     if (isUpToDate())
         return true;
@@ -142,8 +217,10 @@ bool DiveDb::computeFigures(std::optional<int> id) const
         return false;
     QList<qint64> ids;
     {
-        SqliteStatement dives(mDatabase, QString::fromLatin1(id ? computedfigures::oneDive : computedfigures::allDives),
-                              id ? QList<QVariant>{*id} : QList<QVariant>{});
+        const char* const text = id                                         ? computedfigures::oneDive
+                                 : which == DiveListQuery::Dives::Readable ? computedfigures::readableDives
+                                                                           : computedfigures::allDives;
+        SqliteStatement dives(mDatabase, QString::fromLatin1(text), id ? QList<QVariant>{*id} : QList<QVariant>{});
         while (dives.next())
             ids.append(dives.integer(0));
         if (!dives.error().isEmpty()) {

@@ -40,6 +40,7 @@ void DiveDb::forgetFile()
     dropStatements();
     endFileCheck();
     mDamaged = false;
+    mListMissesDives = false;
     mFileChecked = false;
     mState = FileState::Unusable;
     mReadOnly = false;

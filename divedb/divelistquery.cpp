@@ -33,11 +33,22 @@ const char* const create = "CREATE TEMP TABLE IF NOT EXISTS listfigures "
                            "(diveid INTEGER PRIMARY KEY, maxtime REAL, maxdepth REAL)";
 const char* const clear = "DELETE FROM temp.listfigures";
 const char* const allDives = "SELECT diveid FROM dives";
+const char* const readableDives = "SELECT diveid FROM temp.readabledives";
 const char* const oneDive = "SELECT diveid FROM dives WHERE diveid = ?";
 const char* const ofDive = "SELECT MAX(time), MAX(depth) FROM profiles WHERE diveid = ?";
 const char* const keep = "INSERT OR REPLACE INTO temp.listfigures (diveid, maxtime, maxdepth) VALUES (?, ?, ?)";
 
 } // namespace computedfigures
+
+namespace readabledives {
+
+const char* const create = "CREATE TEMP TABLE IF NOT EXISTS readabledives (diveid INTEGER PRIMARY KEY)";
+const char* const clear = "DELETE FROM temp.readabledives";
+const char* const after = "SELECT diveid FROM dives WHERE diveid > ? ORDER BY diveid";
+const char* const reach = "SELECT diveid FROM dives WHERE diveid > ? ORDER BY diveid LIMIT 1";
+const char* const keep = "INSERT INTO temp.readabledives (diveid) VALUES (?)";
+
+} // namespace readabledives
 
 DateRange DateRange::ofFilter(const Filter& filter)
 {
@@ -54,11 +65,16 @@ DateRange DateRange::ofFilter(const Filter& filter)
 }
 
 DiveListQuery DiveListQuery::forFilter(const Filter& filter, SortField field, SortOrder order,
-                                       Figures figures)
+                                       Figures figures, Dives dives)
 {
     DiveListQuery query;
-    QString condition;
+    // Each readable dive is looked up by its id: the pages that cannot be
+    // read are never reached.
+    QString condition = dives == Dives::Readable ? QStringLiteral("d.diveid IN (SELECT diveid FROM temp.readabledives)")
+                                                 : QString();
     if (filter.byComputer && !filter.serials.isEmpty()) {
+        if (!condition.isEmpty())
+            condition += QStringLiteral(" AND ");
         QString alternatives;
         for (const QString& serial : filter.serials) {
             if (!alternatives.isEmpty())
@@ -67,7 +83,7 @@ DiveListQuery DiveListQuery::forFilter(const Filter& filter, SortField field, So
             alternatives += QStringLiteral("d.serial IS ?");
             query.values.append(serial.isNull() ? QVariant() : QVariant(serial));
         }
-        condition = '(' + alternatives + ')';
+        condition += '(' + alternatives + ')';
     }
     if (filter.byDate) {
         const DateRange range = DateRange::ofFilter(filter);

@@ -15,12 +15,15 @@ struct DiveListQuery
     // figures that writes keep, or, in a file that could not be brought up
     // to date, the figures computed for the list (computedfigures).
     enum class Figures { Kept, Computed };
+    // Which dives: all, or those found readable in a damaged file
+    // (readabledives).
+    enum class Dives { All, Readable };
 
     QString text;
     QList<QVariant> values; // in the order of the placeholders
 
     static DiveListQuery forFilter(const Filter& filter, SortField field, SortOrder order,
-                                   Figures figures = Figures::Kept);
+                                   Figures figures = Figures::Kept, Dives dives = Dives::All);
     // The statement of one dive's row, with its id to bind as ":diveid".
     static QString forOneDive(Figures figures = Figures::Kept);
 };
@@ -44,8 +47,10 @@ namespace computedfigures {
 
 extern const char* const create;
 extern const char* const clear;
-// The ids of the dives whose figures are computed: all, or the one bound.
+// The ids of the dives whose figures are computed: all, those found
+// readable, or the one bound.
 extern const char* const allDives;
+extern const char* const readableDives;
 extern const char* const oneDive;
 // The largest time and depth of the dive bound (NULL without samples).
 extern const char* const ofDive;
@@ -53,3 +58,20 @@ extern const char* const ofDive;
 extern const char* const keep;
 
 } // namespace computedfigures
+
+// The dives of a damaged file whose rows can be read, into a table of the
+// connection: a page of the dives table that cannot be read fails any list
+// that reads the whole table, but the dives of its other pages can still be
+// reached by their ids.
+namespace readabledives {
+
+extern const char* const create;
+extern const char* const clear;
+// The ids after the one bound, in order.
+extern const char* const after;
+// Reaches the first id after the one bound: fails while that id lies on a
+// page that cannot be read.
+extern const char* const reach;
+extern const char* const keep;
+
+} // namespace readabledives

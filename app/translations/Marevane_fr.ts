@@ -836,6 +836,12 @@ Cette plongée existe déjà</translation>
         <source>The file downloaded from %1 is not a ZIP archive; it was removed.</source>
         <translation>Le fichier téléchargé depuis %1 n&apos;est pas une archive ZIP ; il a été supprimé.</translation>
     </message>
+    <message>
+        <source>Some dives of the logbook cannot be read: they are not listed.
+</source>
+        <translation>Certaines plongées du carnet ne peuvent pas être lues : elles ne sont pas listées.
+</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>

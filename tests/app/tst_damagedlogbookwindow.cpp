@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -161,24 +162,70 @@ private slots:
         QCoreApplication::removeTranslator(manager);
     }
 
-    // An older logbook whose dives themselves cannot be read: the message at
-    // start says that the list cannot be read, rather than that it is shown.
-    void unreadableOlderLogbookSaysSoAtStart()
+    // A logbook one of whose pages of dives cannot be read lists the dives
+    // of its other pages, before and after it, and says at start that some
+    // are missing; the listed ones open.
+    void damagedPageOfDivesListsTheOthers_data()
     {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        const QString english = "Some dives of the logbook cannot be read: they are not listed.\n" + kDamaged;
+        const QString french = QString::fromUtf8(
+            "Certaines plongées du carnet ne peuvent pas être lues : elles ne sont pas listées.\n"
+            "Le carnet de plongée est endommagé : pour préserver les plongées qu'il contient, plus rien n'y "
+            "est écrit avant le prochain démarrage du programme. Ses plongées peuvent toujours être lues.");
+        QTest::newRow("older") << "older" << "en" << english;
+        QTest::newRow("today's") << "today" << "en" << english;
+        QTest::newRow("today's, french") << "today" << "fr" << french;
+    }
+    void damagedPageOfDivesListsTheOthers()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        constexpr int kDives = 240;
         QList<Dive> dives;
-        for (int i = 1; i <= 80; ++i)
+        for (int i = 1; i <= kDives; ++i)
             dives.append(testkit::makeDive(QStringLiteral("Dive %1").arg(i), "A1", 2, 10.0, 1700000000 + i * 86400));
-        const QString built = testkit::writeOlderLogbook(logbookPath(), testkit::LogbookVersion::Older, dives);
-        QVERIFY2(built.isEmpty(), qPrintable(built));
-        const QString damaged = testkit::damage::firstLeafPageFlipped(logbookPath(), "dives");
+        if (version == "older") {
+            const QString built = testkit::writeOlderLogbook(logbookPath(), testkit::LogbookVersion::Older, dives);
+            QVERIFY2(built.isEmpty(), qPrintable(built));
+        } else {
+            QCOMPARE(DiveDb::instance()->setDatabase(logbookPath()), int(DiveDb::Success));
+            for (const Dive& dive : dives)
+                QCOMPARE(DiveDb::instance()->storeDive(dive), int(DiveDb::Success));
+            DiveDb::instance()->setDatabase(QString());
+        }
+        const QString damaged = testkit::damage::leafPageFlipped(logbookPath(), "dives", testkit::damage::Leaf::Middle);
         QVERIFY2(damaged.isEmpty(), qPrintable(damaged));
+        AppLanguageManager* manager = AppLanguageManager::instance();
+        manager->loadLanguage("Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()),
+                              language);
+        const auto removeTranslator = qScopeGuard([manager] { QCoreApplication::removeTranslator(manager); });
 
         MainWindow window;
         QCOMPARE(mPrompts.records().size(), 1);
-        QCOMPARE(mPrompts.records().first().kind, QString("critical"));
-        QCOMPARE(mPrompts.records().first().title, QString("Database Error"));
-        QCOMPARE(mPrompts.records().first().text, "Impossible to read the dive list\n" + kDamaged);
-        QVERIFY(testkit::rowNames(window).isEmpty());
+        QCOMPARE(mPrompts.records().first().kind, QString("warning"));
+        QCOMPARE(mPrompts.records().first().text, text);
+        // The dives of the damaged page, one run of them, are missing.
+        const QStringList listed = testkit::rowNames(window);
+        QList<int> missing;
+        for (int i = 1; i <= kDives; ++i) {
+            if (!listed.contains(QStringLiteral("Dive %1").arg(i)))
+                missing.append(i);
+        }
+        QCOMPARE(listed.size() + missing.size(), kDives);
+        QVERIFY(!missing.isEmpty());
+        QVERIFY2(missing.first() > 1 && missing.last() < kDives, qPrintable(listed.join(", ")));
+        QCOMPARE(missing.last() - missing.first() + 1, missing.size());
+        QCOMPARE(figuresOf(window, "Dive 1"), QString("00:02 10.0m"));
+        QCOMPARE(figuresOf(window, QStringLiteral("Dive %1").arg(kDives)), QString("00:02 10.0m"));
+
+        mPrompts.clear();
+        testkit::doubleClickCell(*testkit::list(window)->item(testkit::itemOf(window, "Dive 1")->row(), 1));
+        QVERIFY(mPrompts.records().isEmpty());
+        QCOMPARE(window.currentDive().name, QString("Dive 1"));
     }
 
     // A list that meets a page damaged while the program runs marks the

@@ -125,15 +125,41 @@ QString firstSamplePageFlipped(const QString& path)
     return firstLeafPageFlipped(path, QStringLiteral("profiles"));
 }
 
-QString firstLeafPageFlipped(const QString& path, const QString& table)
+namespace {
+
+// Flips the bits of the type of the page.
+QString pageFlipped(const QString& path, int page, const QString& table)
 {
-    const int page = firstLeafPage(path, table);
     QByteArray file = contentsOf(path);
     if (page < 2)
         return QStringLiteral("no leaf page of ") + table;
     file[pageOffset(file, page)] = char(file.at(pageOffset(file, page)) ^ 0x0f);
     countAChange(file);
     return write(path, file) ? QString() : QStringLiteral("cannot write the file");
+}
+
+} // namespace
+
+QString firstLeafPageFlipped(const QString& path, const QString& table)
+{
+    return pageFlipped(path, firstLeafPage(path, table), table);
+}
+
+QString leafPageFlipped(const QString& path, const QString& table, Leaf leaf)
+{
+    int page = 0;
+    {
+        RawSqlite raw(path);
+        // The paths of the table's pages sort in the order of its keys.
+        const QString leaves = QStringLiteral("FROM dbstat WHERE name = '%1' AND pagetype = 'leaf'").arg(table);
+        const int count = raw.value("SELECT COUNT(*) " + leaves).toInt();
+        if (count < 3)
+            return table + QStringLiteral(" has fewer than three leaf pages");
+        const int index = leaf == Leaf::First ? 0 : leaf == Leaf::Middle ? count / 2 : count - 1;
+        page = raw.value(QStringLiteral("SELECT pageno %1 ORDER BY path LIMIT 1 OFFSET %2").arg(leaves).arg(index))
+                   .toInt();
+    }
+    return pageFlipped(path, page, table);
 }
 
 QString lastPagesCut(const QString& path, int pages)

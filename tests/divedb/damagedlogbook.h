@@ -22,6 +22,11 @@ QString firstSamplePageFlipped(const QString& path);
 // in its header, so that it may be held open: a program that holds it reads
 // the damaged page from then on.
 QString firstLeafPageFlipped(const QString& path, const QString& table);
+// The same for a leaf page of `table` chosen in the order of its keys: the
+// first, the one in the middle (rows before and after it stay readable), or
+// the last. The table needs three leaf pages at least.
+enum class Leaf { First, Middle, Last };
+QString leafPageFlipped(const QString& path, const QString& table, Leaf leaf);
 // The file lost its last `pages` pages, as a copy cut short does.
 QString lastPagesCut(const QString& path, int pages);
 // The dives table lost its key, and a second dive carries the id of dive 2.

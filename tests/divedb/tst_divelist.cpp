@@ -65,6 +65,8 @@ QStringList namesOf(const QList<DiveInfo>& list)
 
 } // namespace
 
+Q_DECLARE_METATYPE(testkit::damage::Leaf)
+
 Q_DECLARE_METATYPE(Filter)
 Q_DECLARE_METATYPE(SortField)
 Q_DECLARE_METATYPE(SortOrder)
@@ -281,6 +283,70 @@ private slots:
 
     // A name that cannot be checked is not taken as free: the dive keeps its
     // name, and the reason is the last error.
+    // A page of the dives table that cannot be read hides the dives on it
+    // alone: the list reaches the others by their ids, says that some are
+    // missing, and writes nothing.
+    void damagedPageOfDivesHidesItsDivesAlone_data()
+    {
+        using testkit::damage::Leaf;
+        QTest::addColumn<Leaf>("leaf");
+        QTest::addColumn<bool>("byComputer");
+        QTest::newRow("first page") << Leaf::First << false;
+        QTest::newRow("middle page") << Leaf::Middle << false;
+        QTest::newRow("last page") << Leaf::Last << false;
+        QTest::newRow("middle page, filtered by computer") << Leaf::Middle << true;
+    }
+    void damagedPageOfDivesHidesItsDivesAlone()
+    {
+        using testkit::damage::Leaf;
+        QFETCH(Leaf, leaf);
+        QFETCH(bool, byComputer);
+        constexpr int kDives = 240;
+        for (int i = 1; i <= kDives; ++i)
+            QCOMPARE(db()->storeDive(testkit::makeDive(QStringLiteral("Dive %1").arg(i), "S1", 2)), int(DiveDb::Success));
+        QCOMPARE(db()->storeDive(testkit::makeDive("Other", "S2", 2)), int(DiveDb::Success));
+        QCOMPARE(listed(Filter()).size(), kDives + 1);
+        QVERIFY(!db()->listMissesDives());
+        db()->setDatabase(QString());
+        const QString damage = testkit::damage::leafPageFlipped(mFolder->path(), "dives", leaf);
+        QVERIFY2(damage.isEmpty(), qPrintable(damage));
+        db()->setDatabase(mFolder->path());
+        const QByteArray file = testkit::fileBytes(mFolder->path());
+
+        Filter filter;
+        filter.byComputer = byComputer;
+        filter.serials = byComputer ? QList<QString>{"S1"} : QList<QString>{};
+        QList<DiveInfo> rows;
+        int groups = 0;
+        QVERIFY2(db()->getDives(filter, rows, groups, SortField::Date, SortOrder::Ascending),
+                 qPrintable(db()->lastError()));
+        QVERIFY(db()->listMissesDives());
+        QCOMPARE(db()->lastError(), DiveDb::damagedMessage());
+        const QStringList names = namesOf(rows);
+        // The other computer's dive was stored last, on the last page.
+        QCOMPARE(names.contains("Other"), !byComputer && leaf != Leaf::Last);
+        QList<int> missing;
+        for (int i = 1; i <= kDives; ++i) {
+            if (!names.contains(QStringLiteral("Dive %1").arg(i)))
+                missing.append(i);
+        }
+        QVERIFY(!missing.isEmpty());
+        QCOMPARE(missing.last() - missing.first() + 1, missing.size());
+        QCOMPARE(missing.first() == 1, leaf == Leaf::First);
+        QCOMPARE(missing.last() == kDives, leaf == Leaf::Last);
+        // Every sort lists the same dives.
+        QStringList sorted = names;
+        sorted.sort();
+        for (const SortField field : {SortField::Date, SortField::Duration, SortField::MaxDepth}) {
+            for (const SortOrder order : {SortOrder::Ascending, SortOrder::Descending}) {
+                QStringList again = namesOf(listed(filter, nullptr, field, order));
+                again.sort();
+                QCOMPARE(again, sorted);
+            }
+        }
+        QCOMPARE(testkit::fileBytes(mFolder->path()), file);
+    }
+
     void renameIsRefusedWhenTheNameCannotBeChecked_data()
     {
         QTest::addColumn<bool>("damaged");
