@@ -1,10 +1,10 @@
 #include "divedb/divedb.h"
 #include "divefixtures.h"
+#include "divelistmenu.h"
 #include "divelistopen.h"
 #include "divelistrows.h"
 #include "filecheckwatch.h"
 #include "mainwindow.h"
-#include "menuclick.h"
 #include "promptrecorder.h"
 #include "testenvironment.h"
 
@@ -57,18 +57,6 @@ private:
     bool mSawTheWait = false;
 };
 
-// Selects the dive's row with a click and chooses `action` in its menu.
-void chooseInDiveMenu(MainWindow& window, const QString& dive, const QString& action)
-{
-    QTableWidget* dives = testkit::list(window);
-    QTableWidgetItem* item = testkit::itemOf(window, dive);
-    QVERIFY(item);
-    QTest::mouseClick(dives->viewport(), Qt::LeftButton, Qt::NoModifier, dives->visualItemRect(item).center());
-    testkit::requestContextMenu(*dives->viewport(), dives->visualItemRect(item).center());
-    QVERIFY(testkit::clickMenuAction(action));
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 // The first write after opening a logbook waits for the check of the whole
@@ -109,15 +97,15 @@ private slots:
 
         WaitingWriteProbe probe(window, watch);
         if (write == "rename") {
-            mPrompts.answerDialog([](QDialog& dialog) {
-                dialog.findChild<QLineEdit*>()->setText("Arch");
-                return int(QDialog::Accepted);
-            });
-            chooseInDiveMenu(window, "Wreck", "Rename");
+            testkit::renameFromMenu(window, mPrompts, "Wreck", "Arch");
             QCOMPARE(testkit::sortedRowNames(window), (QStringList{"Arch", "Cave", "Reef"}));
         } else if (write == "delete") {
+            QTableWidget* dives = testkit::list(window);
+            QTableWidgetItem* item = testkit::itemOf(window, "Wreck");
+            QVERIFY(item);
+            QTest::mouseClick(dives->viewport(), Qt::LeftButton, Qt::NoModifier, dives->visualItemRect(item).center());
             mPrompts.answer(QMessageBox::Yes);
-            chooseInDiveMenu(window, "Wreck", "Delete");
+            testkit::chooseInRowMenu(*dives, item, "Delete");
             QCOMPARE(testkit::sortedRowNames(window), (QStringList{"Cave", "Reef"}));
         } else {
             auto* place = window.findChild<QLineEdit*>("edPlace");
