@@ -79,6 +79,14 @@ void timeDrag(MainWindow& window, int index, int steps, const char* what, double
     std::printf("\n");
 }
 
+// Hands the listed dive to the plan by the function the dive list's menu
+// calls: the benchmark times the drag, not the hand-over, and links none of
+// the tests' menu clicking.
+void handOverDirectly(MainWindow& window, int id, bool replace)
+{
+    window.addPlanificationFromExistingDBDive(planningtabkit::diveListItem(window, id), replace);
+}
+
 // A two-hour dive logged every 2 s.
 QList<DiveLine> longDivePoints()
 {
@@ -92,8 +100,7 @@ void timeLoggedDiveDrag(const QList<DiveLine>& points, int steps, const char* wh
     planningtabkit::freshDataFolder();
     MainWindow window;
     planningtabkit::showPlanningTab(window, QSize(1600, 900));
-    const int id = planningtabkit::storeDive(window, QStringLiteral("Logged"), points);
-    window.addPlanificationFromExistingDBDive(planningtabkit::diveListItem(window, id), false);
+    planningtabkit::planStoredDive(window, QStringLiteral("Logged"), points, false, handOverDirectly);
     QCoreApplication::processEvents();
     timeDrag(window, int(points.size()) / 2, steps, what, targetMs);
 }
@@ -109,7 +116,7 @@ int main(int argc, char** argv)
         planningtabkit::freshDataFolder();
         MainWindow window;
         planningtabkit::showPlanningTab(window, QSize(1600, 900));
-        planningtabkit::fillThreeDivePlan(window);
+        planningtabkit::fillThreeDivePlan(window, handOverDirectly);
         QCoreApplication::processEvents();
         timeDrag(window, 9, kDragSteps, "three-dive plan, third dive", kFrameMs);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../divemodel/diveprofiles.h"
+#include "../testkit/menuclick.h"
 #include "applanguagemanager.h"
 #include "appoptions.h"
 #include "divedb/divedb.h"
@@ -12,16 +13,18 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 // The planning tab of a real main window, as its tests and its benchmark set
-// it up: a data folder of their own and the three-dive plan handed over from
-// the dive list.
+// it up: a data folder of their own and dives handed over from the dive list.
 namespace planningtabkit {
 
 inline QString dataFolder()
@@ -108,13 +111,47 @@ inline QList<DiveLine> loggedDivePoints(int count, double interval, int switchAt
     return points;
 }
 
-// The three-dive plan, each dive handed to the tab from the dive list; the
-// third dive is current.
-inline void fillThreeDivePlan(MainWindow& window)
+// How a dive of the dive list reaches the plan: in place of the current dive
+// with `replace`, else in the first free slot.
+using HandOver = void (*)(MainWindow& window, int id, bool replace);
+
+// Hands the dive `id` of the shown window's dive list to the plan as a person
+// does: a click on the dive log's tab, a right click on the dive's row and
+// "Add to planification" or "Replace current in planification" in its menu,
+// in the language shown; then the event loop runs the chosen action.
+inline void planListedDive(MainWindow& window, int id, bool replace = false)
+{
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabMain"));
+    QTabBar* bar = tabs->tabBar();
+    const int diveLog = tabs->indexOf(window.findChild<QWidget*>(QStringLiteral("tabDivesManagement")));
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(diveLog).center());
+    auto* list = window.findChild<QTableWidget*>(QStringLiteral("diveList"));
+    QVERIFY2(list->isVisible(), "the dive list is not shown");
+    QTableWidgetItem* row = diveListItem(window, id);
+    QVERIFY2(row, "the dive is not listed");
+    testkit::requestContextMenu(*list->viewport(), list->visualItemRect(row).center());
+    QVERIFY(testkit::clickMenuAction(replace ? MainWindow::tr("Replace current in planification")
+                                             : MainWindow::tr("Add to planification")));
+    QCoreApplication::processEvents();
+}
+
+// Stores a dive of these points and hands it to the plan from the dive list,
+// by `handOver`; its id.
+inline int planStoredDive(MainWindow& window, const QString& name, const QList<DiveLine>& points,
+                          bool replace = false, HandOver handOver = planListedDive)
+{
+    const int id = storeDive(window, name, points);
+    handOver(window, id, replace);
+    return id;
+}
+
+// The three-dive plan, each dive handed to the tab from the dive list by
+// `handOver`; the third dive is current.
+inline void fillThreeDivePlan(MainWindow& window, HandOver handOver = planListedDive)
 {
     const int id = storeDive(window, QStringLiteral("Multilevel"), threediveplan::multilevelPoints());
     for (int slot = 0; slot < PlanificationPlan::slotCount; ++slot)
-        window.addPlanificationFromExistingDBDive(diveListItem(window, id), false);
+        handOver(window, id, false);
 }
 
 } // namespace planningtabkit

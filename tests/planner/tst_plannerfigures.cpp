@@ -29,13 +29,6 @@ using namespace planningtabkit;
 
 namespace {
 
-// Hands a dive of these points to the plan from the dive list.
-void planStoredDive(MainWindow& window, const QString& name, const QList<DiveLine>& points)
-{
-    const int id = storeDive(window, name, points);
-    window.addPlanificationFromExistingDBDive(diveListItem(window, id), false);
-}
-
 // The depth text of each row of the run table the tab shows, in order.
 QStringList runTableDepths(MainWindow& window)
 {

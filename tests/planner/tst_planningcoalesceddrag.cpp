@@ -53,14 +53,14 @@ ShownComputation shownComputation(MainWindow& window)
 ShownComputation computedFromScratch(int index, const QPointF& timeDepth)
 {
     MainWindow window;
-    window.resize(1400, 800);
+    showPlanningTab(window, kWindowSize);
     QList<DiveLine> moved = threediveplan::multilevelPoints();
     moved[index].timeSec = timeDepth.x();
     moved[index].depth = timeDepth.y();
     const int id = storeDive(window, QStringLiteral("Multilevel"), threediveplan::multilevelPoints());
     const int movedId = storeDive(window, QStringLiteral("Moved"), moved);
     for (const int dive : {id, id, movedId})
-        window.addPlanificationFromExistingDBDive(diveListItem(window, dive), false);
+        planListedDive(window, dive);
     return shownComputation(window);
 }
 

@@ -28,10 +28,8 @@ bool showLoggedDive(MainWindow& window, const QList<DiveLine>& points)
 {
     if (!showPlanningTab(window, kDragWindowSize))
         return false;
-    const int id = storeDive(window, QStringLiteral("Logged"), points);
-    window.addPlanificationFromExistingDBDive(diveListItem(window, id), false);
-    QCoreApplication::processEvents();
-    return true;
+    planStoredDive(window, QStringLiteral("Logged"), points);
+    return !QTest::currentTestFailed();
 }
 
 } // namespace

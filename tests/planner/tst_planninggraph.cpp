@@ -19,14 +19,6 @@ using namespace planningtabkit;
 
 namespace {
 
-// The planning tab of a window at the form's size, or maximised.
-// A dive of the logbook taken into the plan from the dive list.
-void planFromLogbook(MainWindow& window, const QString& name, const QList<QPointF>& points)
-{
-    const int id = storeDive(window, name, testkit::diveLines(points));
-    window.addPlanificationFromExistingDBDive(diveListItem(window, id), false);
-}
-
 // The title as a person reads it.
 QString titleText(const DiveProfileItem& item)
 {
@@ -186,8 +178,8 @@ private slots:
         QFETCH(bool, effort);
         QFETCH(QString, name);
         MainWindow window;
-        planFromLogbook(window, name, kSquareDive);
         QVERIFY(showPlanningTab(window, QSize(), maximised));
+        planStoredDive(window, name, testkit::diveLines(kSquareDive));
         if (effort)
             QTest::mouseClick(effortButton(window, 0), Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -254,8 +246,8 @@ private slots:
         QFETCH(int, water);
         QFETCH(QString, stopTime);
         MainWindow window;
-        planFromLogbook(window, QStringLiteral("Plan"), points);
         QVERIFY(showPlanningTab(window));
+        planStoredDive(window, QStringLiteral("Plan"), testkit::diveLines(points));
         child<QComboBox>(window, "cbWaterType")->setCurrentIndex(water);
         QCoreApplication::processEvents();
 
@@ -310,7 +302,7 @@ private slots:
         }
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         if (planning)
-            planFromLogbook(window, QStringLiteral("Plan"), points);
+            planStoredDive(window, QStringLiteral("Plan"), testkit::diveLines(points));
         else
             testkit::openFromList(window, storeDive(window, QStringLiteral("Log"), testkit::diveLines(points)));
         QCoreApplication::processEvents();

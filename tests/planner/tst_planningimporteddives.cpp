@@ -192,13 +192,12 @@ private slots:
         QCOMPARE(mPrompts.records().last().text, QStringLiteral("No free location for a new dive"));
 
         // A dive deleted from the database while the list still shows it.
-        QTableWidgetItem* item = diveListItem(window, id);
         QVERIFY(DiveDb::instance()->deleteDive(id));
-        window.addPlanificationFromExistingDBDive(item, true);
+        planListedDive(window, id, true);
         QCOMPARE(mPrompts.records().last().title, QStringLiteral("Database Error"));
         QVERIFY(isMessageWithReason(mPrompts.records().last().text, "Impossible to read profile"));
         click(window, "btRemoveDive");
-        window.addPlanificationFromExistingDBDive(item, false);
+        planListedDive(window, id);
         QVERIFY(isMessageWithReason(mPrompts.records().last().text, "Impossible to read profile"));
         QCOMPARE(window.plan().findFirstFreeIndex(), 2);
     }
@@ -232,11 +231,11 @@ private slots:
         QCOMPARE(refusal(), deep);
         QCOMPARE(pointsOf(*currentDive(window)), (QList<QPointF>{{0, 0}, {60, 20}, {600, 20}}));
 
-        const int id = storeDive(window, QStringLiteral("Endless"), testkit::diveLines({{0, 0}, {60, 10}, {90000, 10}}));
-        window.addPlanificationFromExistingDBDive(diveListItem(window, id), false);
+        const int id =
+            planStoredDive(window, QStringLiteral("Endless"), testkit::diveLines({{0, 0}, {60, 10}, {90000, 10}}));
         QCOMPARE(refusal(), late);
         QCOMPARE(window.plan().findFirstFreeIndex(), 1);
-        window.addPlanificationFromExistingDBDive(diveListItem(window, id), true);
+        planListedDive(window, id, true);
         QCOMPARE(refusal(), late);
         QCOMPARE(pointsOf(*currentDive(window)), (QList<QPointF>{{0, 0}, {60, 20}, {600, 20}}));
 

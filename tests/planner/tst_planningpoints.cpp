@@ -142,11 +142,11 @@ private slots:
         QCOMPARE(currentDive(window)->dtrStartIndex, -1);
 
         // A dive from the log is no plan: its DTR start can be set.
-        const int id = storeDive(window, QStringLiteral("Logged"), testkit::diveLines({{0, 0}, {60, 20}, {600, 20}}));
-        window.addPlanificationFromExistingDBDive(diveListItem(window, id), true);
+        const QList<DiveLine> logged = testkit::diveLines({{0, 0}, {60, 20}, {600, 20}});
+        const int id = planStoredDive(window, QStringLiteral("Logged"), logged, true);
         QCOMPARE(currentDive(window)->format, qint32(DiveFormat::Plan));
         click(window, "btRemoveDive");
-        window.addPlanificationFromExistingDBDive(diveListItem(window, id), false);
+        planListedDive(window, id);
         QVERIFY(currentDive(window)->format != qint32(DiveFormat::Plan));
         rightClickPoint(window, 1);
         QVERIFY(testkit::clickMenuAction("Set start of DTR"));

@@ -125,8 +125,7 @@ private slots:
         QVERIFY(showPlanningTab(window, kWindowSize));
         // A default dive, then a deeper one shown over it.
         click(window, "btAddDive");
-        const int id = storeDive(window, QStringLiteral("Deep"), testkit::diveLines({{0, 0}, {120, 40}, {1500, 40}}));
-        window.addPlanificationFromExistingDBDive(diveListItem(window, id), false);
+        planStoredDive(window, QStringLiteral("Deep"), testkit::diveLines({{0, 0}, {120, 40}, {1500, 40}}));
         QCOMPARE(window.plan().current, 1);
         auto* readOut = child<QTextEdit>(window, "edInfoPlanif");
         // A drag starts with the cursor over the dragged point.

@@ -34,11 +34,8 @@ private slots:
     void threeDivePlanPicture()
     {
         MainWindow window;
-        window.resize(1600, 900);
-        child<QTabWidget>(window, "tabMain")->setCurrentIndex(1);
+        QVERIFY(showPlanningTab(window, QSize(1600, 900)));
         fillThreeDivePlan(window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.plan().current, 2);
         QVERIFY(child<QTextEdit>(window, "runtime")->toPlainText().contains(QStringLiteral("CNS")));
         QVERIFY(testkit::grabToPng(window, QDir::current().absoluteFilePath("planningtab.png")));

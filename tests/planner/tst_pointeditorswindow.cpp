@@ -68,9 +68,8 @@ private slots:
         QCOMPARE(loadLanguage(language), language == QLatin1String("fr"));
         MainWindow window;
         QVERIFY(showPlanningTab(window));
-        const int id = storeDive(window, QStringLiteral("Abyss"),
-                                 testkit::diveLines({{0, 0}, {600, 150}, {754, 150}, {3723, 20}}));
-        window.addPlanificationFromExistingDBDive(diveListItem(window, id), false);
+        planStoredDive(window, QStringLiteral("Abyss"),
+                       testkit::diveLines({{0, 0}, {600, 150}, {754, 150}, {3723, 20}}));
         QAbstractSpinBox* editor = column == TblDivePointsModel::DepthColumn
                                        ? static_cast<QAbstractSpinBox*>(openEditor<QDoubleSpinBox>(window, row, column))
                                        : openEditor<QTimeEdit>(window, row, column);

@@ -157,8 +157,7 @@ private slots:
             line.gasIndex = 0;
             points.append(line);
         }
-        const int id = storeDive(window, QStringLiteral("Long"), points);
-        window.addPlanificationFromExistingDBDive(diveListItem(window, id), false);
+        planStoredDive(window, QStringLiteral("Long"), points);
         auto* table = child<QTableView>(window, "tblViewlDivePoints");
         QCOMPARE(table->model()->rowCount(), 80);
         MeasuringDelegate measuring;

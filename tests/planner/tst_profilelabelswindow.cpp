@@ -308,12 +308,12 @@ private:
     // plan's dive after the first; then navigated.
     GraphView& showDive(MainWindow& window, bool planning, const QList<DiveLine>& lines, Zoom zoom)
     {
-        const int id = storeDive(window, QStringLiteral("Labels %1").arg(++mDives), lines);
+        const QString name = QStringLiteral("Labels %1").arg(++mDives);
         GraphView& view = planning ? *window.planningView() : *window.diveLogView();
         if (planning)
-            window.addPlanificationFromExistingDBDive(diveListItem(window, id), mDives > 1);
+            planStoredDive(window, name, lines, mDives > 1);
         else
-            testkit::openFromList(window, id);
+            testkit::openFromList(window, storeDive(window, name, lines));
         QCoreApplication::processEvents();
         const QPoint middle = viewevents::graphPoint(view, 0.5);
         for (int notch = 0; notch < 2 && zoom != Zoom::None; ++notch)

@@ -69,8 +69,7 @@ private slots:
         MainWindow window;
         QVERIFY(showPlanningTab(window, QSize(1400, 800)));
         if (logged) {
-            const int id = storeDive(window, QStringLiteral("Logged"), loggedDivePoints(240, 10.0, 180, 228));
-            window.addPlanificationFromExistingDBDive(diveListItem(window, id), false);
+            planStoredDive(window, QStringLiteral("Logged"), loggedDivePoints(240, 10.0, 180, 228));
         } else {
             fillThreeDivePlan(window);
         }

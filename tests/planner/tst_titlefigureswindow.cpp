@@ -125,10 +125,6 @@ private slots:
         QFETCH(QString, size);
         QCOMPARE(loadLanguage(language), language == QLatin1String("fr"));
         MainWindow window;
-        const int logged = storeDive(window, kLongName, testkit::diveLines(kLongDive));
-        const int planned = storeDive(window, kLongName + QStringLiteral(" (plan)"), testkit::diveLines(kLongPlan));
-        window.addPlanificationFromExistingDBDive(diveListItem(window, planned), false);
-        child<QTabWidget>(window, "tabMain")->setCurrentIndex(planning ? 1 : 0);
         if (size.contains('x'))
             window.resize(size.section('x', 0, 0).toInt(), size.section('x', 1, 1).toInt());
         if (size == QLatin1String("maximised"))
@@ -136,6 +132,9 @@ private slots:
         else
             window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int logged = storeDive(window, kLongName, testkit::diveLines(kLongDive));
+        planStoredDive(window, kLongName + QStringLiteral(" (plan)"), testkit::diveLines(kLongPlan));
+        child<QTabWidget>(window, "tabMain")->setCurrentIndex(planning ? 1 : 0);
         if (!planning)
             testkit::openFromList(window, logged);
         // The window cannot be made smaller than this.
