@@ -38,19 +38,23 @@ inline void click(MainWindow& window, const char* button)
     QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
 }
 
-// Makes the dive of a row of the dive table current, as a person does: a
-// double-click on its name (the first column holds the effort button), which
-// the window system delivers as a click, then a press that comes as a
-// double-click too (the view takes a lone double-click for a press).
-inline void chooseDive(MainWindow& window, int row)
+// A double-click with the left button as the window system delivers it: a
+// click, then a press that comes as a double-click too, and its release.
+inline void doubleClick(QWidget* viewport, const QPoint& at)
 {
-    auto* dives = child<QTableWidget>(window, "tblDives");
-    QWidget* viewport = dives->viewport();
-    const QPoint at = dives->visualRect(dives->model()->index(row, 1)).center();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
     QTest::mousePress(viewport, Qt::LeftButton, {}, at);
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+}
+
+// Makes the dive of a row of the dive table current, as a person does: a
+// double-click on its name (the first column holds the effort button; the
+// view takes a lone double-click for a press).
+inline void chooseDive(MainWindow& window, int row)
+{
+    auto* dives = child<QTableWidget>(window, "tblDives");
+    doubleClick(dives->viewport(), dives->visualRect(dives->model()->index(row, 1)).center());
 }
 
 // The window shown with the planning tab, at `size` when it is valid (else
@@ -71,15 +75,6 @@ inline bool showPlanningTab(MainWindow& window, const QSize& size = QSize(), boo
 inline DiveProfileItem* profile(MainWindow& window)
 {
     return window.planningView()->mProfile;
-}
-
-// The default dive with two more points: (0, 0), (60, 20), (263, 20),
-// (310, 18.5), (600, 20).
-inline void addMeasuredDive(MainWindow& window)
-{
-    click(window, "btAddDive");
-    profile(window)->addDivePoint(263, 20);
-    profile(window)->addDivePoint(310, 18.5);
 }
 
 // Opens the editor of a point table cell with a double-click, as a person does.
@@ -122,6 +117,26 @@ inline QPoint viewPointAt(MainWindow& window, double time, double depth)
 {
     GraphView* view = window.planningView();
     return view->mapFromScene(view->mProfile->timeDepthToGraphCoordinates(time, depth));
+}
+
+// The default dive with two more points, each put in by a double-click on
+// the graph of the shown tab as a person does: (0, 0), (60, 20), (263, 20),
+// (310, 18.5), (600, 20). The graph takes the whole second under the mouse,
+// so the mouse aims at the middle of the second.
+inline void addMeasuredDive(MainWindow& window)
+{
+    click(window, "btAddDive");
+    const struct {
+        int index;
+        double time;
+        double depth;
+    } added[] = {{2, 263, 20}, {3, 310, 18.5}};
+    for (const auto& point : added) {
+        doubleClick(window.planningView()->viewport(), viewPointAt(window, point.time + 0.5, point.depth));
+        const DiveLine& line = window.plan().currentDiveProfile()->lines.at(point.index);
+        QCOMPARE(line.timeSec, point.time);
+        QCOMPARE(line.depth, point.depth);
+    }
 }
 
 // A right click on the point of sample `index`, which opens the point menu.

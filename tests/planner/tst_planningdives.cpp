@@ -146,7 +146,7 @@ private slots:
     void replaceByDefaultDive()
     {
         MainWindow window;
-        window.show();
+        QVERIFY(showPlanningTab(window, kWindowSize));
         addMeasuredDive(window);
         QCOMPARE(currentDive(window)->lines.size(), 5);
         mPrompts.answer(QMessageBox::Yes);

@@ -44,7 +44,7 @@ private slots:
     void measurement()
     {
         MainWindow window;
-        window.show();
+        QVERIFY(showPlanningTab(window, kWindowSize));
         addMeasuredDive(window);
         window.measureBetweenTwoPoints();
         QVERIFY(!window.findChild<QTableWidget*>(QStringLiteral("tblPoints")));
@@ -97,7 +97,8 @@ private slots:
         QCOMPARE(lines[2], QStringLiteral("Speed: 0.0m/mn"));
         QVERIFY(lines[3].startsWith(QStringLiteral("PpO2: ")));
         QVERIFY(lines[4].startsWith(QStringLiteral("Ceil: ")));
-        window.graphViewPlanificationMouseMove(QPointF(), -1);
+        // Off the dive, at the graph's left edge.
+        QTest::mouseMove(view->viewport(), QPoint(1, at.y()));
         QVERIFY(child<QTextEdit>(window, "edInfoPlanif")->toPlainText().isEmpty());
     }
 
@@ -168,7 +169,8 @@ private slots:
         } else if (road == "table") {
             QVERIFY(typeInCell(window, 2, TblDivePointsModel::DepthColumn, 30));
         } else if (road == "insert") {
-            QTest::mouseDClick(window.planningView()->viewport(), Qt::LeftButton, {}, viewPointAt(window, 200, 30));
+            doubleClick(window.planningView()->viewport(), viewPointAt(window, 200, 30));
+            QCOMPARE(currentDive(window)->lines.size(), 4);
         } else {
             auto* table = child<QTableView>(window, "tblViewlDivePoints");
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
