@@ -169,11 +169,12 @@ void MainWindow::deleteStoredDives(const QList<int>& ids)
         }
         return failures;
     });
+    // The list, rebuilt at once, may note errors of its own.
+    const QString reason = '\n' + DiveDb::instance()->lastError();
     if (failed < ids.size()) {
         ui.diveList->clearSelection();
         updateDiveList();
     }
-    const QString reason = '\n' + DiveDb::instance()->lastError();
     if (failed == ids.size())
         reportDatabaseError(tr("Impossible to delete profile(") + reason);
     else if (failed > 0)
