@@ -30,8 +30,8 @@ void MainWindow::checkNewVersionAvailable()
     // Each check has a client of its own, freed once its listing has come or
     // failed.
     auto* client = new WordPressClient(mServiceConfig.siteRoot, this);
-    connect(client, &WordPressClient::mediaListReady, this, [this, client](const QList<QJsonObject>& list) {
-        const QList<QJsonObject> media = list;
+    connect(client, &WordPressClient::mediaListReady, this, [this, client](const QList<MediaItem>& list) {
+        const QList<MediaItem> media = list;
         client->deleteLater();
         mediaListReady(media);
     });
@@ -39,7 +39,7 @@ void MainWindow::checkNewVersionAvailable()
     client->fetchAllMedia(QStringLiteral("application/zip"));
 }
 
-void MainWindow::mediaListReady(const QList<QJsonObject>& list)
+void MainWindow::mediaListReady(const QList<MediaItem>& list)
 {
     // A listing that comes while the question is open, or the download under
     // way, asks nothing, neither now nor once the question is answered.

@@ -472,7 +472,7 @@ private slots:
     void aSecondListingWhileTheQuestionIsOpenAsksNothing()
     {
         MainWindow window;
-        const QList<QJsonObject> listing = updateListing();
+        const QList<MediaItem> listing = updateListing();
         // Posted now, handled inside the question's modal run.
         QTimer::singleShot(0, &window, [&window, listing] { window.mediaListReady(listing); });
         window.mediaListReady(listing);
