@@ -140,18 +140,16 @@ void MainWindow::installUpdate(const QString& archivePath, const QUrl& archiveUr
     // Nothing half unpacked is left behind. The folder is the update's own.
     if (!folder.isEmpty())
         QDir(folder).removeRecursively();
-    if (extraction.notAnArchive) {
+    // What is no archive, or an unsafe one, goes.
+    QString refusal;
+    if (extraction.notAnArchive)
+        refusal = tr("The file downloaded from %1 is not a ZIP archive; it was removed.")
+                      .arg(archiveUrl.toDisplayString());
+    else if (!extraction.refusal.isEmpty())
+        refusal = tr("The downloaded update was refused as unsafe and removed: %1").arg(extraction.refusal);
+    if (!refusal.isEmpty()) {
         QFile::remove(archivePath);
-        UserPrompt::current().critical(this, tr("Update refused"),
-                                       tr("The file downloaded from %1 is not a ZIP archive; it was removed.")
-                                           .arg(archiveUrl.toDisplayString()));
-        return;
-    }
-    if (!extraction.refusal.isEmpty()) {
-        QFile::remove(archivePath);
-        UserPrompt::current().critical(
-            this, tr("Update refused"),
-            tr("The downloaded update was refused as unsafe and removed: %1").arg(extraction.refusal));
+        UserPrompt::current().critical(this, tr("Update refused"), refusal);
         return;
     }
     UserPrompt::current().information(this, tr("Download finished"),
