@@ -18,7 +18,7 @@
 
 GenericFileDownloader::GenericFileDownloader(QObject* parent)
     : QObject(parent)
-    , mGet(mNetwork, &GenericFileDownloader::request, &CheckedGet::toSecureAddress)
+    , mGet(mNetwork, &timedRequest, &CheckedGet::toSecureAddress)
 {
     connect(&mGet, &CheckedGet::metaDataChanged, this, &GenericFileDownloader::checkAnnouncedSize);
     connect(&mGet, &CheckedGet::readyRead, this, &GenericFileDownloader::writeArrived);
@@ -75,7 +75,7 @@ void GenericFileDownloader::download(const QUrl& url, const QString& path)
         failLater(tr("Cannot write output file"));
         return;
     }
-    mGet.start(request(url));
+    mGet.start(timedRequest(url));
 }
 
 void GenericFileDownloader::discardFile()
@@ -85,11 +85,6 @@ void GenericFileDownloader::discardFile()
     // Uncommitted, it takes its temporary away with it.
     mFile.reset();
     QFile::remove(mPath);
-}
-
-QNetworkRequest GenericFileDownloader::request(const QUrl& url)
-{
-    return timedRequest(url);
 }
 
 void GenericFileDownloader::abort()

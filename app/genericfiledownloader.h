@@ -3,7 +3,6 @@
 #include "common/checkedget.h"
 
 #include <QNetworkAccessManager>
-#include <QNetworkRequest>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -19,7 +18,9 @@ class QSaveFile;
 // gets the body only once it is complete. A failed or aborted download
 // removes the file it took; an existing file is never replaced. Every
 // download answers later, with exactly one of downloadFinished (with the path
-// taken) and downloadFailed.
+// taken) and downloadFailed. The request and each of its hops fail after
+// kTransferTimeout of silence; a redirect is followed only to https or to
+// this computer, CheckedGet::kMaxRedirects times at most.
 class GenericFileDownloader : public QObject
 {
     Q_OBJECT
@@ -43,10 +44,6 @@ public:
     // Aborts the download under way, which then fails; does nothing once it
     // has ended.
     void abort();
-    // The request of `url` and of each of its hops, which fails after
-    // kTransferTimeout of silence. A redirect is followed only to https or
-    // to this computer, CheckedGet::kMaxRedirects times at most.
-    static QNetworkRequest request(const QUrl& url);
 
 signals:
     void downloadFinished(const QString& path);

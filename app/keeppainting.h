@@ -2,6 +2,8 @@
 
 #include "writequeue.h"
 
+#include <utility>
+
 // While it lives, a write to the dive database lets the window repaint now
 // and then, under a wait cursor: a long dive being stored, or the first write
 // after opening, which waits for the check of the whole file. What the user
@@ -20,3 +22,12 @@ private:
     WriteQueue::Writing mWriting;
     bool mCursorSet = false;
 };
+
+// Runs `write`, a write to the dive database, keeping the window painting
+// while it lasts; what it returns.
+template<class Write>
+auto writeKeepingPainting(WriteQueue& queue, Write&& write)
+{
+    const KeepPaintingWhileWriting painting(queue);
+    return std::forward<Write>(write)();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appsettings.h"
+#include "mediaitem.h"
 #include "serviceconfig.h"
 #include "ui_mainwindow.h"
 #include "writequeue.h"
@@ -16,7 +17,6 @@
 #include "planner/tbldivepointsmodel.h"
 #include "tessal/quelmtypes.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QLowEnergyService>
 #include <QMainWindow>
@@ -499,7 +499,7 @@ public slots:
     // but No, downloads the archive, unpacks it beside itself and runs the
     // installer. A listing that comes while an update is under way is
     // dropped; one that comes while a dive is being written waits for it.
-    void mediaListReady(const QList<QJsonObject>& list);
+    void mediaListReady(const QList<MediaItem>& list);
 
 private:
     void downloadUpdate(const QUrl& archiveUrl);

@@ -155,12 +155,11 @@ void MainWindow::deleteStoredDives(const QList<int>& ids)
                                              : tr("Are you sure to delete these dives?");
     if (UserPrompt::current().question(this, tr("Delete dive"), question) != QMessageBox::Yes)
         return;
-    int failed = 0;
-    {
-        const KeepPaintingWhileWriting painting(mWriteQueue);
+    const int failed = writeKeepingPainting(mWriteQueue, [this, &ids] {
+        int failures = 0;
         for (const int id : ids) {
             if (!DiveDb::instance()->deleteDive(id)) {
-                ++failed;
+                ++failures;
                 continue;
             }
             // Nothing may be saved under the id of a deleted dive: a dive
@@ -168,12 +167,14 @@ void MainWindow::deleteStoredDives(const QList<int>& ids)
             if (id == mShownDatabaseId)
                 mShownDatabaseId = -1;
         }
-    }
+        return failures;
+    });
+    // The list, rebuilt at once, may note errors of its own.
+    const QString reason = '\n' + DiveDb::instance()->lastError();
     if (failed < ids.size()) {
         ui.diveList->clearSelection();
         updateDiveList();
     }
-    const QString reason = '\n' + DiveDb::instance()->lastError();
     if (failed == ids.size())
         reportDatabaseError(tr("Impossible to delete profile(") + reason);
     else if (failed > 0)
@@ -198,10 +199,7 @@ void MainWindow::renameStoredDive(int id)
     if (!newName)
         return;
     DiveDb* db = DiveDb::instance();
-    const bool done = [this, db, id, &newName] {
-        const KeepPaintingWhileWriting painting(mWriteQueue);
-        return db->renameDive(id, *newName);
-    }();
+    const bool done = writeKeepingPainting(mWriteQueue, [db, id, &newName] { return db->renameDive(id, *newName); });
     if (!done) {
         if (db->isNameTaken(id, *newName))
             UserPrompt::current().critical(this, tr("Error"), tr("Name already exists"));
@@ -285,10 +283,9 @@ void MainWindow::storeUserInformation()
         const UserInformation information{ui.edPlace->text(), ui.edSite->text(), ui.edBuddy->text()};
         // A dive that is not stored (a loaded file) keeps them until it is.
         const auto store = [this, &information] {
-            const KeepPaintingWhileWriting painting(mWriteQueue);
             return DiveDb::instance()->storeUserInformation(mShownDatabaseId, information);
         };
-        if (mShownDatabaseId >= 0 && store() != DiveDb::Success) {
+        if (mShownDatabaseId >= 0 && writeKeepingPainting(mWriteQueue, store) != DiveDb::Success) {
             reportDatabaseError(tr("Impossible to save the user information"));
             return;
         }

@@ -174,12 +174,11 @@ void MainWindow::storeDive(const Dive& dive)
 
 bool MainWindow::storeDiveUnlisted(const Dive& dive)
 {
-    const int code = [this, &dive] {
-        const KeepPaintingWhileWriting painting(mWriteQueue);
+    const int code = writeKeepingPainting(mWriteQueue, [&dive] {
         // An older file that could not be upgraded may be free now.
         DiveDb::instance()->retryUpgrade();
         return DiveDb::instance()->storeDive(dive);
-    }();
+    });
     if (code == DiveDb::Success)
         return true;
     UserPrompt::current().critical(this, tr("Write Database Error"),

@@ -30,8 +30,8 @@ void MainWindow::checkNewVersionAvailable()
     // Each check has a client of its own, freed once its listing has come or
     // failed.
     auto* client = new WordPressClient(mServiceConfig.siteRoot, this);
-    connect(client, &WordPressClient::mediaListReady, this, [this, client](const QList<QJsonObject>& list) {
-        const QList<QJsonObject> media = list;
+    connect(client, &WordPressClient::mediaListReady, this, [this, client](const QList<MediaItem>& list) {
+        const QList<MediaItem> media = list;
         client->deleteLater();
         mediaListReady(media);
     });
@@ -39,7 +39,7 @@ void MainWindow::checkNewVersionAvailable()
     client->fetchAllMedia(QStringLiteral("application/zip"));
 }
 
-void MainWindow::mediaListReady(const QList<QJsonObject>& list)
+void MainWindow::mediaListReady(const QList<MediaItem>& list)
 {
     // A listing that comes while the question is open, or the download under
     // way, asks nothing, neither now nor once the question is answered.
@@ -140,18 +140,16 @@ void MainWindow::installUpdate(const QString& archivePath, const QUrl& archiveUr
     // Nothing half unpacked is left behind. The folder is the update's own.
     if (!folder.isEmpty())
         QDir(folder).removeRecursively();
-    if (extraction.notAnArchive) {
+    // What is no archive, or an unsafe one, goes.
+    QString refusal;
+    if (extraction.notAnArchive)
+        refusal = tr("The file downloaded from %1 is not a ZIP archive; it was removed.")
+                      .arg(archiveUrl.toDisplayString());
+    else if (!extraction.refusal.isEmpty())
+        refusal = tr("The downloaded update was refused as unsafe and removed: %1").arg(extraction.refusal);
+    if (!refusal.isEmpty()) {
         QFile::remove(archivePath);
-        UserPrompt::current().critical(this, tr("Update refused"),
-                                       tr("The file downloaded from %1 is not a ZIP archive; it was removed.")
-                                           .arg(archiveUrl.toDisplayString()));
-        return;
-    }
-    if (!extraction.refusal.isEmpty()) {
-        QFile::remove(archivePath);
-        UserPrompt::current().critical(
-            this, tr("Update refused"),
-            tr("The downloaded update was refused as unsafe and removed: %1").arg(extraction.refusal));
+        UserPrompt::current().critical(this, tr("Update refused"), refusal);
         return;
     }
     UserPrompt::current().information(this, tr("Download finished"),

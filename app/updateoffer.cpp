@@ -1,10 +1,10 @@
 #include "updateoffer.h"
 
 #include "freename.h"
-#include "wordpressclient.h"
 
 #include "common/webaddress.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -56,17 +56,16 @@ QString UpdateVersion::text() const
     return QStringLiteral("%1.%2.%3").arg(majorVersion).arg(minorVersion).arg(patchVersion);
 }
 
-std::optional<UpdateOffer> findUpdateOffer(const QList<QJsonObject>& media, const ApplicationVersion& current)
+std::optional<UpdateOffer> findUpdateOffer(const QList<MediaItem>& media, const ApplicationVersion& current)
 {
     const UpdateVersion running{current.majorVersion, current.minorVersion, current.patchVersion};
-    for (const QJsonObject& item : media) {
-        const QString title = WordPressClient::titleOf(item);
-        if (!title.startsWith(QLatin1String(kUpdateTitlePrefix)))
+    for (const MediaItem& item : media) {
+        if (!item.title.startsWith(QLatin1String(kUpdateTitlePrefix)))
             continue;
-        const std::optional<UpdateVersion> version = versionInTitle(title);
+        const std::optional<UpdateVersion> version = versionInTitle(item.title);
         if (!version || *version <= running)
             return {};
-        const QUrl archive(WordPressClient::addressOf(item));
+        const QUrl archive(item.address);
         if (!isSecureWebAddress(archive)) {
             qWarning().noquote() << "Update archive refused, not an https address:" << archive.toString();
             return {};

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "mediaitem.h"
+
 #include "common/applicationversion.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -37,9 +38,9 @@ struct UpdateOffer
 // The first media whose title starts with the prefix decides: its version
 // (one separator character after the prefix, then three whole numbers joined
 // by single dots) must be newer than major.minor.patch of `current`, and its
-// archive ("source_url") must come over https (or http to this machine), else a
-// warning says so; otherwise nothing is offered.
-std::optional<UpdateOffer> findUpdateOffer(const QList<QJsonObject>& media, const ApplicationVersion& current);
+// archive's address must be https (or http to this machine), else a warning
+// says so; otherwise nothing is offered.
+std::optional<UpdateOffer> findUpdateOffer(const QList<MediaItem>& media, const ApplicationVersion& current);
 
 // The file name of the installer that the archive named `archive` (a name or
 // a path) holds: the archive's name without its suffix, then ".dmg".

@@ -7,10 +7,12 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkReply>
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,6 +30,14 @@ int totalPages(const QNetworkReply& reply)
     return value.mid(value.lastIndexOf(',') + 1).trimmed().toInt();
 }
 
+// The title ("title", then "rendered") and the address ("source_url") of a
+// media object of the listing.
+MediaItem itemOf(const QJsonObject& media)
+{
+    return {media.value(QLatin1String("title")).toObject().value(QLatin1String("rendered")).toString(),
+            media.value(QLatin1String("source_url")).toString()};
+}
+
 } // namespace
 
 WordPressClient::WordPressClient(const QString& baseUrl, QObject* parent)
@@ -38,16 +48,6 @@ WordPressClient::WordPressClient(const QString& baseUrl, QObject* parent)
     connect(&mGet, &CheckedGet::metaDataChanged, this, &WordPressClient::checkPageSize);
     connect(&mGet, &CheckedGet::readyRead, this, &WordPressClient::checkPageSize);
     connect(&mGet, &CheckedGet::finished, this, &WordPressClient::pageArrived);
-}
-
-QString WordPressClient::titleOf(const QJsonObject& media)
-{
-    return media.value(QLatin1String("title")).toObject().value(QLatin1String("rendered")).toString();
-}
-
-QString WordPressClient::addressOf(const QJsonObject& media)
-{
-    return media.value(QLatin1String("source_url")).toString();
 }
 
 void WordPressClient::fetchAllMedia()
@@ -95,17 +95,14 @@ void WordPressClient::checkPageSize(QNetworkReply* reply)
 QString WordPressClient::keep(const QJsonArray& page)
 {
     for (const QJsonValue& value : page) {
-        const QJsonObject media = value.toObject();
-        const QString title = titleOf(media);
-        const QString address = addressOf(media);
+        MediaItem media = itemOf(value.toObject());
         if (mMedia.size() == kMaxMedia)
             return QStringLiteral("Listing refused, more than %1 media").arg(kMaxMedia);
-        mHeldCharacters += title.size() + address.size();
+        mHeldCharacters += media.title.size() + media.address.size();
         if (mHeldCharacters > kMaxHeldCharacters)
             return QStringLiteral("Listing refused, more than %1 characters of titles and addresses")
                 .arg(kMaxHeldCharacters);
-        mMedia.append(QJsonObject{{QLatin1String("title"), QJsonObject{{QLatin1String("rendered"), title}}},
-                                  {QLatin1String("source_url"), address}});
+        mMedia.append(std::move(media));
     }
     return {};
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "mediaitem.h"
+
 #include "common/checkedget.h"
 
 #include <QJsonArray>
-#include <QJsonObject>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -37,11 +38,6 @@ public:
     // `baseUrl` is the site's root, with or without a trailing "/".
     WordPressClient(const QString& baseUrl, QObject* parent = nullptr);
 
-    // The title ("title", then "rendered") and the address ("source_url") of
-    // a media object; empty when it has none.
-    static QString titleOf(const QJsonObject& media);
-    static QString addressOf(const QJsonObject& media);
-
     // Fetches the whole listing, of every type or only of `mimeType`.
     void fetchAllMedia();
     void fetchAllMedia(const QString& mimeType);
@@ -53,9 +49,10 @@ public:
     QNetworkRequest pageRequest(int page) const;
 
 signals:
-    // The media of every page, in the order received, each an object of its
-    // title ("title", then "rendered") and its address ("source_url") alone.
-    void mediaListReady(const QList<QJsonObject>& media);
+    // The media of every page, in the order received: of each, its title
+    // ("title", then "rendered") and its address ("source_url"), empty when
+    // it has none.
+    void mediaListReady(const QList<MediaItem>& media);
     // A page could not be had or was not a list, or the listing holds more
     // than it may (a warning says why); the listing ends there.
     void mediaListFailed();
@@ -70,7 +67,7 @@ private:
 
     QString mBaseUrl;
     QString mMimeType;
-    QList<QJsonObject> mMedia;
+    QList<MediaItem> mMedia;
     // The characters of the titles and addresses kept.
     qsizetype mHeldCharacters = 0;
     // The page under way.

@@ -88,11 +88,11 @@ void CheckedGet::ask(QNetworkRequest request)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = mNetwork.get(request);
     mReply = reply;
-    mRedirecting = false;
     mAborted = false;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { headersArrived(reply); });
+    // The body of a redirect is not wanted.
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        if (!mRedirecting)
+        if (!redirectTarget(*reply))
             emit readyRead(reply);
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
@@ -106,7 +106,6 @@ void CheckedGet::headersArrived(QNetworkReply* reply)
     }
     // The rest of a redirect is not waited for; ended once the reply has
     // left its own signal.
-    mRedirecting = true;
     QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 

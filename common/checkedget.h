@@ -78,8 +78,6 @@ private:
     RequestOf mRequestOf;
     HopRule mRule;
     QPointer<QNetworkReply> mReply;
-    // Whether the reply under way is a redirect, whose body is not wanted.
-    bool mRedirecting = false;
     bool mAborted = false;
     int mRedirects = 0;
     Stop mStop = Stop::None;

@@ -3,6 +3,7 @@
 // disconnection. The firmware and the Simulation tab have files of their own.
 #include "app/mainwindow.h"
 
+#include "app/keeppainting.h"
 #include "common/textfiles.h"
 #include "common/transientmenu.h"
 #include "device/computerroute.h"
@@ -133,8 +134,10 @@ void MainWindow::connectAndImportDive()
     if (connectQuelmBle() != 1)
         return;
     bool computerNamesChanged = false;
-    DiveDb::instance()->checkComputerNameBySerial(session->serialNumber, session->computerName,
-                                                  computerNamesChanged);
+    writeKeepingPainting(mWriteQueue, [this, &computerNamesChanged] {
+        DiveDb::instance()->checkComputerNameBySerial(session->serialNumber, session->computerName,
+                                                      computerNamesChanged);
+    });
     const ComputerRoute route = routeComputerAction(session->firmwareVersion, session->mode, menuId);
     if (route.checkNewerFirmware)
         checkForNewFirmwareBootloader();

@@ -1,4 +1,3 @@
-#include "applanguagemanager.h"
 #include "damagedlogbook.h"
 #include "divedb/divedb.h"
 #include "divefixtures.h"
@@ -12,12 +11,12 @@
 #include "promptrecorder.h"
 #include "rawsqlite.h"
 #include "testenvironment.h"
+#include "windowlanguage.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -149,17 +148,13 @@ private slots:
                                                 : testkit::damage::firstLeafPageFlipped(logbookPath(), "divefigures");
         QVERIFY2(damaged.isEmpty(), qPrintable(damaged));
 
-        AppLanguageManager* manager = AppLanguageManager::instance();
-        manager->loadLanguage("Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()),
-                              language);
-        {
-            MainWindow window;
-            QCOMPARE(testkit::sortedRowNames(window), (QStringList{"Cave", "Reef", "Wreck"}));
-            QCOMPARE(mPrompts.records().size(), 1);
-            QCOMPARE(mPrompts.records().first().kind, QString("warning"));
-            QCOMPARE(mPrompts.records().first().text, text);
-        }
-        QCoreApplication::removeTranslator(manager);
+        const testkit::ChosenLanguage chosen(language);
+        QCOMPARE(chosen.loaded(), language == "fr");
+        MainWindow window;
+        QCOMPARE(testkit::sortedRowNames(window), (QStringList{"Cave", "Reef", "Wreck"}));
+        QCOMPARE(mPrompts.records().size(), 1);
+        QCOMPARE(mPrompts.records().first().kind, QString("warning"));
+        QCOMPARE(mPrompts.records().first().text, text);
     }
 
     // A logbook one of whose pages of dives cannot be read lists the dives
@@ -199,10 +194,8 @@ private slots:
         }
         const QString damaged = testkit::damage::leafPageFlipped(logbookPath(), "dives", testkit::damage::Leaf::Middle);
         QVERIFY2(damaged.isEmpty(), qPrintable(damaged));
-        AppLanguageManager* manager = AppLanguageManager::instance();
-        manager->loadLanguage("Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()),
-                              language);
-        const auto removeTranslator = qScopeGuard([manager] { QCoreApplication::removeTranslator(manager); });
+        const testkit::ChosenLanguage chosen(language);
+        QCOMPARE(chosen.loaded(), language == "fr");
 
         MainWindow window;
         QCOMPARE(mPrompts.records().size(), 1);
@@ -319,9 +312,8 @@ private slots:
         const QString file = mFiles.filePath("night.csv");
         testkit::writeTestFile(file, testkit::csvImportText(testkit::diveLines({{0, 0}, {600, 15}, {1200, 0}})));
 
-        AppLanguageManager* manager = AppLanguageManager::instance();
-        manager->loadLanguage("Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()),
-                              language);
+        const testkit::ChosenLanguage chosen(language);
+        QCOMPARE(chosen.loaded(), language == "fr");
         testkit::CheckWatch watch(checkUnderWay);
         {
             MainWindow window;
@@ -365,7 +357,6 @@ private slots:
             QVERIFY(DiveDb::instance()->readDive(1, first));
             QCOMPARE(first.lines.size(), 600);
         }
-        QCoreApplication::removeTranslator(manager);
     }
 
 private:

@@ -2,7 +2,6 @@
 // dropped on the graph, and refused with the reader's reason while the
 // shown dive stays.
 
-#include "applanguagemanager.h"
 #include "diveprofiles.h"
 #include "fileopening.h"
 #include "mainwindow.h"
@@ -10,6 +9,7 @@
 #include "testenvironment.h"
 #include "uddfdives.h"
 #include "widgetgrab.h"
+#include "windowlanguage.h"
 
 #include "divemodel/binaryfile.h"
 #include "divemodel/diveanalysis.h"
@@ -129,15 +129,13 @@ private slots:
 
     void refusalInFrench()
     {
-        AppLanguageManager* manager = AppLanguageManager::instance();
-        QVERIFY(manager->loadLanguage(
-            "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), "fr"));
+        const testkit::ChosenLanguage french("fr");
+        QVERIFY(french.loaded());
         {
             MainWindow window;
             testkit::dropOnTheView(window, mFiles.filePath("deep.divebin"));
             testkit::dropOnTheView(window, mFiles.filePath("version2.divebin"));
         }
-        QCoreApplication::removeTranslator(manager);
         QCOMPARE(mPrompts.records().size(), 2);
         QCOMPARE(mPrompts.records().at(0).text,
                  QString::fromUtf8("Impossible d'ouvrir le fichier\n"

@@ -3,7 +3,6 @@
 // the file counts it, in the chosen language, and a valid mixture written
 // with float digits opens.
 
-#include "applanguagemanager.h"
 #include "divebinbytes.h"
 #include "diveprofiles.h"
 #include "fileopening.h"
@@ -11,12 +10,12 @@
 #include "promptrecorder.h"
 #include "testenvironment.h"
 #include "uddfdocuments.h"
+#include "windowlanguage.h"
 
 #include "divemodel/binaryfile.h"
 
 #include <QDir>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -100,11 +99,8 @@ private slots:
         QFETCH(QString, text);
         const QString path = testkit::writeTestFile(mFiles.filePath(name), contents);
         const bool french = language == "fr";
-        AppLanguageManager* manager = AppLanguageManager::instance();
-        const auto english = qScopeGuard([manager] { QCoreApplication::removeTranslator(manager); });
-        if (french)
-            QVERIFY(manager->loadLanguage(
-                "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), "fr"));
+        const testkit::ChosenLanguage chosen(language);
+        QCOMPARE(chosen.loaded(), french);
         MainWindow window;
         window.show();
         if (drop) {

@@ -1,3 +1,5 @@
+#include "computerkit.h"
+#include "devicekit.h"
 #include "divedb/divedb.h"
 #include "divefixtures.h"
 #include "divelistmenu.h"
@@ -84,11 +86,15 @@ private slots:
         QTest::newRow("rename") << "rename";
         QTest::newRow("delete") << "delete";
         QTest::newRow("user information") << "user information";
+        QTest::newRow("computer connection") << "computer connection";
     }
     void firstWriteLetsTheWindowPaint()
     {
         QFETCH(QString, write);
         testkit::CheckWatch watch(true);
+        // The computer of the stored dives, for the connection.
+        SimulatedComputer computer;
+        computer.script.serialNumber = "PX1";
         MainWindow window;
         QCOMPARE(testkit::sortedRowNames(window), (QStringList{"Cave", "Reef", "Wreck"}));
         const int wreck = DiveDb::instance()->getDiveByName("Wreck", "PX1");
@@ -107,6 +113,15 @@ private slots:
             mPrompts.answer(QMessageBox::Yes);
             testkit::chooseInRowMenu(*dives, item, "Delete");
             QCOMPARE(testkit::sortedRowNames(window), (QStringList{"Cave", "Reef"}));
+        } else if (write == "computer connection") {
+            // Connected, the computer's owner name names the dives of its
+            // serial; the download that follows is closed.
+            mPrompts.answerDialog(testkit::runDialog());
+            mPrompts.answerDialog(testkit::runDialog());
+            QVERIFY(testkit::chooseComputerMenu(window, "Download dives"));
+            Dive stored;
+            QVERIFY(DiveDb::instance()->readDive(wreck, stored));
+            QCOMPARE(stored.computerName, QString("Simulated diver"));
         } else {
             auto* place = window.findChild<QLineEdit*>("edPlace");
             QVERIFY(place);

@@ -1,4 +1,3 @@
-#include "applanguagemanager.h"
 #include "divedb/divedb.h"
 #include "divefixtures.h"
 #include "divelistopen.h"
@@ -10,6 +9,7 @@
 #include "promptrecorder.h"
 #include "rawsqlite.h"
 #include "testenvironment.h"
+#include "windowlanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,7 +159,7 @@ private slots:
     void cleanup()
     {
         QSqlDatabase::database(QSqlDatabase::defaultConnection, false).setConnectOptions();
-        QCoreApplication::removeTranslator(AppLanguageManager::instance());
+        testkit::loadLanguage(QStringLiteral("en"));
     }
 
     // One message at start, which says what the list then shows.
@@ -199,9 +199,7 @@ private slots:
         QFETCH(QStringList, listed);
         Logbook logbook(kind);
         if (!language.isEmpty())
-            QVERIFY(AppLanguageManager::instance()->loadLanguage(
-                "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()),
-                language));
+            QVERIFY(testkit::loadLanguage(language));
         MainWindow window;
         QCOMPARE(mPrompts.records().size(), 1);
         const testkit::PromptRecord message = mPrompts.records().first();

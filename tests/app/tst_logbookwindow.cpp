@@ -1,4 +1,3 @@
-#include "applanguagemanager.h"
 #include "divedb/divedb.h"
 #include "divedb/diveschema.h"
 #include "divefixtures.h"
@@ -10,6 +9,7 @@
 #include "promptrecorder.h"
 #include "rawsqlite.h"
 #include "testenvironment.h"
+#include "windowlanguage.h"
 #include "writequeue.h"
 
 #include <QDir>
@@ -119,7 +119,7 @@ private slots:
     void cleanup()
     {
         QSqlDatabase::database(QSqlDatabase::defaultConnection, false).setConnectOptions();
-        QCoreApplication::removeTranslator(AppLanguageManager::instance());
+        testkit::loadLanguage(QStringLiteral("en"));
     }
 
     // A dive left recording for 5e12 s is listed and opened with its whole
@@ -365,8 +365,7 @@ private slots:
         Dive fromFile = testkit::makeDive("Reef", QString(), 20);
         fromFile.computerName.clear();
         storeBeforeStart({fromFile, testkit::makeDive("Wreck", "A1", 20), testkit::makeDive("Drift", "A1", 20)});
-        QVERIFY(AppLanguageManager::instance()->loadLanguage(
-            "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), "fr"));
+        QVERIFY(testkit::loadLanguage(QStringLiteral("fr")));
         MainWindow window;
         QCOMPARE(groupTexts(window), (QStringList{QString::fromUtf8("Computer of A1 - A1 - 2 plongées"),
                                                   QString::fromUtf8("Sans nom - Sans numéro de série - 1 plongée")}));

@@ -1,8 +1,8 @@
-#include "applanguagemanager.h"
 #include "divedb/divedb.h"
 #include "mainwindow.h"
 #include "promptrecorder.h"
 #include "testenvironment.h"
+#include "windowlanguage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,16 +55,11 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("not a dive database\n").repeated(100));
         file.close();
-        AppLanguageManager* manager = AppLanguageManager::instance();
-        if (!language.isEmpty()) {
-            QVERIFY(manager->loadLanguage(
-                "Marevane",
-                AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()),
-                language));
-        }
+        if (!language.isEmpty())
+            QVERIFY(testkit::loadLanguage(language));
         {
             MainWindow window;
-            QCoreApplication::removeTranslator(manager);
+            testkit::loadLanguage(QStringLiteral("en"));
             QCOMPARE(mPrompts.records().size(), 1);
             const testkit::PromptRecord& record = mPrompts.records().first();
             QCOMPARE(record.kind, QString("critical"));

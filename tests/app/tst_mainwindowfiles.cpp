@@ -1,8 +1,8 @@
-#include "applanguagemanager.h"
 #include "diveprofiles.h"
 #include "mainwindow.h"
 #include "promptrecorder.h"
 #include "testenvironment.h"
+#include "windowlanguage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -230,16 +230,14 @@ private slots:
 
     void messagesInFrench()
     {
-        AppLanguageManager* manager = AppLanguageManager::instance();
-        QVERIFY(manager->loadLanguage(
-            "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), "fr"));
+        const testkit::ChosenLanguage french("fr");
+        QVERIFY(french.loaded());
         {
             MainWindow window;
             window.openDiveProfile();
             window.dropFiles({mSecond});
             window.loadDiveProfile(mFiles.filePath("none.csv"));
         }
-        QCoreApplication::removeTranslator(manager);
         QCOMPARE(mPrompts.records().size(), 3);
         QCOMPARE(mPrompts.records().at(0).title, QString("Ouvrir un fichier de plongée"));
         QCOMPARE(mPrompts.records().at(0).filter,

@@ -1,5 +1,5 @@
-#include "applanguagemanager.h"
 #include "testenvironment.h"
+#include "windowlanguage.h"
 
 #include <QDialogButtonBox>
 #include <QMessageBox>
@@ -11,12 +11,6 @@ QString buttonText(QDialogButtonBox::StandardButton button)
 {
     const QDialogButtonBox box(button);
     return box.button(button)->text().remove(QLatin1Char('&'));
-}
-
-bool loadLanguage(const QString& code)
-{
-    return AppLanguageManager::instance()->loadLanguage(
-        "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), code);
 }
 
 } // namespace
@@ -44,16 +38,16 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(int, button);
-        QCOMPARE(loadLanguage(language), language == "fr");
+        QCOMPARE(testkit::loadLanguage(language), language == "fr");
         QTEST(buttonText(QDialogButtonBox::StandardButton(button)), "text");
     }
 
     // Choosing another language later leaves no French behind.
     void frenchThenEnglish()
     {
-        QVERIFY(loadLanguage("fr"));
+        QVERIFY(testkit::loadLanguage("fr"));
         QCOMPARE(buttonText(QDialogButtonBox::Cancel), QStringLiteral("Annuler"));
-        QVERIFY(!loadLanguage("en"));
+        QVERIFY(!testkit::loadLanguage("en"));
         QCOMPARE(buttonText(QDialogButtonBox::Cancel), QStringLiteral("Cancel"));
     }
 };

@@ -7,7 +7,6 @@
 #include "writequeue.h"
 
 #include <QDir>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -149,8 +148,7 @@ private slots:
         testkit::PromptRecorder prompts;
         prompts.answer(QMessageBox::No);
         MainWindow window;
-        const QList<QJsonObject> listing{QJsonObject{{"title", QJsonObject{{"rendered", "MarevaneDmg_9.0.0"}}},
-                                                     {"source_url", "https://example.com/MarevaneDmg_9.0.0.zip"}}};
+        const QList<MediaItem> listing{{"MarevaneDmg_9.0.0", "https://example.com/MarevaneDmg_9.0.0.zip"}};
         bool arrived = false;
         QMetaObject::invokeMethod(
             &window,

@@ -1,5 +1,4 @@
 #include "../graphics/viewevents.h"
-#include "applanguagemanager.h"
 #include "divedb/divedb.h"
 #include "diveprofiles.h"
 #include "fileopening.h"
@@ -9,6 +8,7 @@
 #include "testenvironment.h"
 #include "uddfdives.h"
 #include "widgetgrab.h"
+#include "windowlanguage.h"
 
 #include "divemodel/diveanalysis.h"
 #include "divemodel/uddffile.h"
@@ -128,14 +128,12 @@ private slots:
 
     void refusalInFrench()
     {
-        AppLanguageManager* manager = AppLanguageManager::instance();
-        QVERIFY(manager->loadLanguage(
-            "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), "fr"));
+        const testkit::ChosenLanguage french("fr");
+        QVERIFY(french.loaded());
         {
             MainWindow window;
             testkit::dropOnTheView(window, mFiles.filePath("nan.uddf"));
         }
-        QCoreApplication::removeTranslator(manager);
         QCOMPARE(mPrompts.records().size(), 1);
         QCOMPARE(mPrompts.records().first().text,
                  QString::fromUtf8("Impossible d'ouvrir le fichier\n"

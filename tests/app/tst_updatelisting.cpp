@@ -71,10 +71,10 @@ private slots:
         mServer->setRoute(pageTarget(2), {200, headers, mediaPage(100, 100), HttpRoute::Delivery::Whole});
         mServer->setRoute(pageTarget(3), {200, headers, mediaPage(200, 50), HttpRoute::Delivery::Whole});
 
-        const QList<QJsonObject> media = fetchAll();
+        const QList<MediaItem> media = fetchAll();
         QCOMPARE(media.size(), 250);
         for (int id = 0; id < media.size(); ++id)
-            QCOMPARE(media.at(id).value("title").toObject().value("rendered").toString(), QString("Media %1").arg(id));
+            QCOMPARE(media.at(id).title, QString("Media %1").arg(id));
         QCOMPARE(targets(), (QList<QByteArray>{pageTarget(1), pageTarget(2), pageTarget(3)}));
     }
 
@@ -268,7 +268,7 @@ private slots:
     }
 
 private:
-    QList<QJsonObject> fetchAll()
+    QList<MediaItem> fetchAll()
     {
         WordPressClient client(mServer->url("").toString());
         QSignalSpy ready(&client, &WordPressClient::mediaListReady);
@@ -281,7 +281,7 @@ private:
         QCoreApplication::processEvents();
         if (ready.size() != 1 || !failed.isEmpty())
             return {};
-        return ready.first().first().value<QList<QJsonObject>>();
+        return ready.first().first().value<QList<MediaItem>>();
     }
 
     void checkFailure()

@@ -1,8 +1,8 @@
-#include "applanguagemanager.h"
 #include "genericfiledownloader.h"
 #include "mainwindow.h"
 #include "testenvironment.h"
 #include "updatewindowkit.h"
+#include "windowlanguage.h"
 #include "wordpressclient.h"
 
 #include <QApplication>
@@ -11,7 +11,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -270,12 +269,8 @@ private slots:
     {
         QFETCH(QByteArray, body);
         QFETCH(bool, french);
-        AppLanguageManager* language = AppLanguageManager::instance();
-        if (french) {
-            QVERIFY(language->loadLanguage(
-                "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), "fr"));
-        }
-        const auto english = qScopeGuard([language] { QCoreApplication::removeTranslator(language); });
+        const testkit::ChosenLanguage language(french ? "fr" : "en");
+        QCOMPARE(language.loaded(), french);
         serveListing();
         serveArchive(body);
         mPrompts.answer(QMessageBox::Yes);
@@ -472,7 +467,7 @@ private slots:
     void aSecondListingWhileTheQuestionIsOpenAsksNothing()
     {
         MainWindow window;
-        const QList<QJsonObject> listing = updateListing();
+        const QList<MediaItem> listing = updateListing();
         // Posted now, handled inside the question's modal run.
         QTimer::singleShot(0, &window, [&window, listing] { window.mediaListReady(listing); });
         window.mediaListReady(listing);

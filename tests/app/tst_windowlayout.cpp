@@ -1,5 +1,4 @@
 #include "aboutbox.h"
-#include "applanguagemanager.h"
 #include "divedb/divedb.h"
 #include "divefixtures.h"
 #include "divelistopen.h"
@@ -8,6 +7,7 @@
 #include "menuclick.h"
 #include "promptrecorder.h"
 #include "testenvironment.h"
+#include "windowlanguage.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -27,12 +27,6 @@ namespace {
 
 // The least room the about box keeps right of a link.
 constexpr int kLinkMargin = 10;
-
-bool loadLanguage(const QString& code)
-{
-    return AppLanguageManager::instance()->loadLanguage(
-        "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), code);
-}
 
 enum class WindowSize { Form, Maximised, MaximisedLater };
 
@@ -144,7 +138,7 @@ private slots:
 
     void cleanup()
     {
-        loadLanguage("en");
+        testkit::loadLanguage("en");
         QCOMPARE(MainWindow::instance, nullptr);
     }
 
@@ -164,7 +158,7 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(WindowSize, size);
-        QCOMPARE(loadLanguage(language), language == "fr");
+        QCOMPARE(testkit::loadLanguage(language), language == "fr");
         {
             // The dives were there when the program started.
             MainWindow opener;
@@ -193,7 +187,7 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(WindowSize, size);
-        QCOMPARE(loadLanguage(language), language == "fr");
+        QCOMPARE(testkit::loadLanguage(language), language == "fr");
         testkit::writeDataFile("services.ini", "[site]\nroot=https://maker.example\n");
         MainWindow window;
         QVERIFY(showAt(window, size));

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -80,19 +81,17 @@ QByteArray UpdateWindowFixture::archiveWith(const QList<QPair<QString, QByteArra
     return fileBytes(folder.filePath("archive.zip"));
 }
 
-QList<QJsonObject> UpdateWindowFixture::updateListing(const QByteArray& archivePath) const
+QList<MediaItem> UpdateWindowFixture::updateListing(const QByteArray& archivePath) const
 {
-    return {QJsonObject{{"title", QJsonObject{{"rendered", "Logbook.pdf"}}},
-                        {"source_url", mServer->url("/files/Logbook.pdf").toString()}},
-            QJsonObject{{"title", QJsonObject{{"rendered", "MarevaneDmg_2.10.0"}}},
-                        {"source_url", mServer->url(archivePath).toString()}}};
+    return {{"Logbook.pdf", mServer->url("/files/Logbook.pdf").toString()},
+            {"MarevaneDmg_2.10.0", mServer->url(archivePath).toString()}};
 }
 
 QByteArray UpdateWindowFixture::listingOf(const QByteArray& archivePath) const
 {
     QJsonArray media;
-    for (const QJsonObject& item : updateListing(archivePath))
-        media.append(item);
+    for (const MediaItem& item : updateListing(archivePath))
+        media.append(QJsonObject{{"title", QJsonObject{{"rendered", item.title}}}, {"source_url", item.address}});
     return QJsonDocument(media).toJson();
 }
 

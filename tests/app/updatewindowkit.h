@@ -1,12 +1,12 @@
 #pragma once
 
 #include "installerlauncher.h"
+#include "mediaitem.h"
 #include "promptrecorder.h"
 #include "testhttpserver.h"
 #include "ziptestkit.h"
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -70,7 +70,7 @@ protected:
 
     // The listing the site offers: a document, then the update archive at
     // `archivePath` of the first server.
-    QList<QJsonObject> updateListing(const QByteArray& archivePath = kArchivePath) const;
+    QList<MediaItem> updateListing(const QByteArray& archivePath = kArchivePath) const;
     // That listing, as the site sends it.
     QByteArray listingOf(const QByteArray& archivePath) const;
     void serveListing() { serveListing(*mServer); }

@@ -18,6 +18,26 @@ inline bool loadLanguage(const QString& code)
         "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), code);
 }
 
+// The program in the language `code` while it lives, as loadLanguage puts
+// it, and back in English at its end, however the test ends.
+class ChosenLanguage
+{
+public:
+    explicit ChosenLanguage(const QString& code)
+        : mLoaded(loadLanguage(code))
+    {
+    }
+    ~ChosenLanguage() { loadLanguage(QStringLiteral("en")); }
+    ChosenLanguage(const ChosenLanguage&) = delete;
+    ChosenLanguage& operator=(const ChosenLanguage&) = delete;
+
+    // Whether a translation was loaded.
+    bool loaded() const { return mLoaded; }
+
+private:
+    bool mLoaded;
+};
+
 // Rows "language" and "size" for each language at 1024 x 700, the form's
 // default size and maximised (an invalid size).
 inline void addLanguageAndSizeRows()

@@ -7,6 +7,7 @@
 #include "common/stringhelper.h"
 #include "common/textfiles.h"
 #include "common/timetexts.h"
+#include "common/transfertimeout.h"
 #include "common/webaddress.h"
 #include "common/wholenumbers.h"
 #include "common/widgethelpers.h"
@@ -351,6 +352,16 @@ private slots:
         QFETCH(QString, url);
         QTEST(isWebAddress(QUrl(url)), "web");
         QTEST(isSecureWebAddress(QUrl(url)), "secure");
+    }
+
+    // A download or a listing that stalls fails after a while instead of
+    // hanging on.
+    void timedRequestsGiveUpOnSilence()
+    {
+        const QUrl url("https://site.example/files/MarevaneDmg_2.10.0.zip");
+        const QNetworkRequest request = timedRequest(url);
+        QCOMPARE(request.url(), url);
+        QCOMPARE(request.transferTimeout(), kTransferTimeout);
     }
 
     void splitting()

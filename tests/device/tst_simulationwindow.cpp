@@ -1,6 +1,5 @@
 #include "../app/fileopening.h"
 #include "../divemodel/diveprofiles.h"
-#include "applanguagemanager.h"
 #include "computerkit.h"
 #include "devicekit.h"
 #include "divedb/divedb.h"
@@ -8,6 +7,7 @@
 #include "mainwindow.h"
 #include "promptrecorder.h"
 #include "testenvironment.h"
+#include "windowlanguage.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -21,12 +21,6 @@ using testkit::simulatorDive;
 
 // Down to 18 m and up in 130 s: 132 steps.
 const QList<QPointF> kShortProfile{{0, 0}, {125, 18}, {130, 0}};
-
-bool loadLanguage(const QString& code)
-{
-    return AppLanguageManager::instance()->loadLanguage(
-        "Marevane", AppLanguageManager::translationsFolder(QCoreApplication::applicationDirPath()), code);
-}
 
 QPushButton* button(MainWindow& window, const char* name)
 {
@@ -58,7 +52,7 @@ private slots:
 
     void cleanup()
     {
-        loadLanguage("en");
+        testkit::loadLanguage("en");
         QCOMPARE(MainWindow::instance, nullptr);
     }
 
@@ -73,7 +67,7 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(QString, text);
-        QCOMPARE(loadLanguage(language), language == "fr");
+        QCOMPARE(testkit::loadLanguage(language), language == "fr");
         SimulatedComputer computer;
         MainWindow window;
         QVERIFY(testkit::showConnectedSimulationTab(window, mPrompts));
