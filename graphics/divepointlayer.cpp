@@ -4,7 +4,6 @@
 #include "graphics/divepoint.h"
 #include "graphics/diveprofileitem.h"
 
-#include <QPaintEngine>
 #include <QRegion>
 #include <QStyleOptionGraphicsItem>
 
@@ -81,22 +80,12 @@ void DivePointLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
     const QRect copied = key.device.mapRect(exposed).toAlignedRect().adjusted(-1, -1, 1, 1) & key.region;
     if (copied.isEmpty())
         return;
-    // Copied on the device's own pixels: the world transform that makes the
-    // device transform the identity.
-    const QTransform world = painter->worldTransform();
-    painter->setWorldTransform(key.device.inverted() * world);
-    painter->drawImage(copied.topLeft(), mImage, copied.translated(-key.region.topLeft()));
-    painter->setWorldTransform(world);
+    DevicePicture::drawOnDevice(*painter, copied.topLeft(), mImage, copied.translated(-key.region.topLeft()));
 }
 
 bool DivePointLayer::composes(const QPainter& painter)
 {
-    const QPaintEngine* engine = painter.paintEngine();
-    const QTransform& device = painter.deviceTransform();
-    return engine && engine->type() == QPaintEngine::Raster && painter.opacity() == 1.0
-        && painter.compositionMode() == QPainter::CompositionMode_SourceOver
-        && !painter.testRenderHint(QPainter::Antialiasing) && device.type() <= QTransform::TxScale
-        && device.isInvertible() && painter.device();
+    return DevicePicture::copiesOnDevice(painter) && !painter.testRenderHint(QPainter::Antialiasing);
 }
 
 DivePointLayer::Key DivePointLayer::keyOf(const QPainter& painter) const
