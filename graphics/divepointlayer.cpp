@@ -11,8 +11,8 @@ namespace {
 
 // Beyond half a point, what a thin pen and a rounding may still touch.
 constexpr qreal kPointReach = 2.0;
-// More changed points than this are composed again all at once: one pass
-// over the points instead of one per change.
+// More changed points than this are composed again all at once, without
+// gathering the region of their pixels to test every point against.
 constexpr qsizetype kChangesComposedApart = 64;
 
 } // namespace
@@ -139,7 +139,7 @@ void DivePointLayer::sync(const Key& key)
         mKey = key;
         mToLayer = key.device * QTransform::fromTranslate(-key.region.left(), -key.region.top());
         takeUpPoints();
-        compose(mImage.rect());
+        compose(QRegion(mImage.rect()));
         return;
     }
     // The points are those composed.
@@ -157,8 +157,8 @@ void DivePointLayer::sync(const Key& key)
         before = now;
     }
     mChanged.clear();
-    for (const QRect& area : changed)
-        compose(area);
+    if (!changed.isEmpty())
+        compose(changed);
 }
 
 void DivePointLayer::takeUpPoints()
@@ -175,18 +175,18 @@ void DivePointLayer::takeUpPoints()
     mPointsCameOrWent = false;
 }
 
-void DivePointLayer::compose(const QRect& area)
+void DivePointLayer::compose(const QRegion& area)
 {
     QPainter painter(&mImage);
-    painter.setClipRect(area);
+    painter.setClipRegion(area);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(area, Qt::transparent);
+    painter.fillRect(area.boundingRect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHints(~mKey.hints, false);
     painter.setRenderHints(mKey.hints, true);
     for (qsizetype i = 0; i < mPoints.size(); ++i) {
         const Composed& composed = mComposed.at(i);
-        if (!composed.area.intersects(area))
+        if (!area.intersects(composed.area))
             continue;
         painter.setTransform(toLayer(composed.pos));
         mPoints.at(i)->paint(&painter, nullptr, nullptr);
