@@ -70,26 +70,34 @@ void DevicePicture::drop()
 void DevicePicture::paint(QPainter& painter, const QRectF& bounds, int look, const Drawing& draw)
 {
     const QTransform device = painter.deviceTransform();
-    bool invertible = false;
-    const QTransform toItem = device.inverted(&invertible);
-    const QPaintEngine* engine = painter.paintEngine();
     const QPainter::RenderHints hints = painter.renderHints();
-    // A copy blends the picture as a whole: only plain opaque painting gives
-    // the pixels of the drawing's own strokes and fills.
-    const bool plain = painter.opacity() == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
-    const bool kept = plain && invertible && device.type() <= QTransform::TxScale && engine
-        && engine->type() == QPaintEngine::Raster
+    const bool kept = copiesOnDevice(painter)
         && (holds(device, bounds, look, hints) || render(device, bounds, look, hints, draw));
     if (!kept) {
         drop();
         draw(painter);
         return;
     }
-    // Copied on the device's own pixels: the world transform that makes the
-    // device transform the identity.
+    drawOnDevice(painter, mTopLeft, mImage, mImage.rect());
+}
+
+bool DevicePicture::copiesOnDevice(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QTransform& device = painter.deviceTransform();
+    // A copy blends the picture as a whole: only plain opaque painting gives
+    // the pixels of the drawing's own strokes and fills.
+    return engine && engine->type() == QPaintEngine::Raster && painter.device() && painter.opacity() == 1.0
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && device.type() <= QTransform::TxScale
+        && device.isInvertible();
+}
+
+void DevicePicture::drawOnDevice(QPainter& painter, const QPoint& at, const QImage& image, const QRect& source)
+{
+    // The world transform that makes the device transform the identity.
     const QTransform world = painter.worldTransform();
-    painter.setWorldTransform(toItem * world);
-    painter.drawImage(mTopLeft, mImage);
+    painter.setWorldTransform(painter.deviceTransform().inverted() * world);
+    painter.drawImage(at, image, source);
     painter.setWorldTransform(world);
 }
 

@@ -34,6 +34,14 @@ public:
     // The device pixels that such a drawing may touch through `device`.
     static QRect deviceArea(const QTransform& device, const QRectF& bounds);
 
+    // Whether pixels copied onto the painter's device give those that its
+    // drawing would: an image, opaque painting blending over, a transform
+    // that at most scales and can be undone.
+    static bool copiesOnDevice(const QPainter& painter);
+    // Copies `source` of `image` onto the device's own pixels, its top left
+    // at `at`; for a painter that copiesOnDevice().
+    static void drawOnDevice(QPainter& painter, const QPoint& at, const QImage& image, const QRect& source);
+
 private:
     bool holds(const QTransform& device, const QRectF& bounds, int look, QPainter::RenderHints hints) const;
     // False when the picture would take the budget past its limit.

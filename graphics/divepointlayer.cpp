@@ -4,7 +4,6 @@
 #include "graphics/divepoint.h"
 #include "graphics/diveprofileitem.h"
 
-#include <QPaintEngine>
 #include <QRegion>
 #include <QStyleOptionGraphicsItem>
 
@@ -12,8 +11,8 @@ namespace {
 
 // Beyond half a point, what a thin pen and a rounding may still touch.
 constexpr qreal kPointReach = 2.0;
-// More changed points than this are composed again all at once: one pass
-// over the points instead of one per change.
+// More changed points than this are composed again all at once, without
+// gathering the region of their pixels to test every point against.
 constexpr qsizetype kChangesComposedApart = 64;
 
 } // namespace
@@ -81,22 +80,12 @@ void DivePointLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
     const QRect copied = key.device.mapRect(exposed).toAlignedRect().adjusted(-1, -1, 1, 1) & key.region;
     if (copied.isEmpty())
         return;
-    // Copied on the device's own pixels: the world transform that makes the
-    // device transform the identity.
-    const QTransform world = painter->worldTransform();
-    painter->setWorldTransform(key.device.inverted() * world);
-    painter->drawImage(copied.topLeft(), mImage, copied.translated(-key.region.topLeft()));
-    painter->setWorldTransform(world);
+    DevicePicture::drawOnDevice(*painter, copied.topLeft(), mImage, copied.translated(-key.region.topLeft()));
 }
 
 bool DivePointLayer::composes(const QPainter& painter)
 {
-    const QPaintEngine* engine = painter.paintEngine();
-    const QTransform& device = painter.deviceTransform();
-    return engine && engine->type() == QPaintEngine::Raster && painter.opacity() == 1.0
-        && painter.compositionMode() == QPainter::CompositionMode_SourceOver
-        && !painter.testRenderHint(QPainter::Antialiasing) && device.type() <= QTransform::TxScale
-        && device.isInvertible() && painter.device();
+    return DevicePicture::copiesOnDevice(painter) && !painter.testRenderHint(QPainter::Antialiasing);
 }
 
 DivePointLayer::Key DivePointLayer::keyOf(const QPainter& painter) const
@@ -150,7 +139,7 @@ void DivePointLayer::sync(const Key& key)
         mKey = key;
         mToLayer = key.device * QTransform::fromTranslate(-key.region.left(), -key.region.top());
         takeUpPoints();
-        compose(mImage.rect());
+        compose(QRegion(mImage.rect()));
         return;
     }
     // The points are those composed.
@@ -168,8 +157,8 @@ void DivePointLayer::sync(const Key& key)
         before = now;
     }
     mChanged.clear();
-    for (const QRect& area : changed)
-        compose(area);
+    if (!changed.isEmpty())
+        compose(changed);
 }
 
 void DivePointLayer::takeUpPoints()
@@ -186,18 +175,18 @@ void DivePointLayer::takeUpPoints()
     mPointsCameOrWent = false;
 }
 
-void DivePointLayer::compose(const QRect& area)
+void DivePointLayer::compose(const QRegion& area)
 {
     QPainter painter(&mImage);
-    painter.setClipRect(area);
+    painter.setClipRegion(area);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(area, Qt::transparent);
+    painter.fillRect(area.boundingRect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHints(~mKey.hints, false);
     painter.setRenderHints(mKey.hints, true);
     for (qsizetype i = 0; i < mPoints.size(); ++i) {
         const Composed& composed = mComposed.at(i);
-        if (!composed.area.intersects(area))
+        if (!area.intersects(composed.area))
             continue;
         painter.setTransform(toLayer(composed.pos));
         mPoints.at(i)->paint(&painter, nullptr, nullptr);

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <QSet>
 #include <QTransform>
 
@@ -82,7 +83,7 @@ private:
     // Notes the points as they are now, composed from scratch.
     void takeUpPoints();
     // Clears `area` of the layer and draws in it again every point that reaches it.
-    void compose(const QRect& area);
+    void compose(const QRegion& area);
     void drawOneByOne(QPainter& painter) const;
 
     DiveProfileItem& mProfile;
