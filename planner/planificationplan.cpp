@@ -333,6 +333,11 @@ void PlanificationPlan::emitEmptyRun(int slot, const QString& reason, Output out
     dive.decoLines.clear();
     dive.ceilingPoints.clear();
     dive.decoNotTerminated = false;
+    // It ends as a new dive starts: a save finds no end state of an earlier
+    // computation.
+    const PlannedDive fresh;
+    dive.tissues = fresh.tissues;
+    dive.otuTotal = fresh.otuTotal;
     emitRow(LinePlan(), output);
     emitLog(QString(), output);
     if (!reason.isEmpty())
