@@ -157,7 +157,7 @@ int PlanificationPlan::addPlannedDive(const std::function<bool(PlannedDive&)>& f
         current = previousCurrent;
         return filled ? -3 : -2;
     }
-    calculateDecoStages(nullptr, nullptr);
+    computeInSeries(slot, Output::shown);
     return slot;
 }
 

@@ -50,7 +50,9 @@ public:
     int findFirstFreeIndex() const;
     // Whether the last computation of the dive in a slot gave it figures.
     bool hasFigures(int slot) const { return mFreshness.hasFigures(slot); }
-    // A new current dive in the first free slot, computed at once; with an
+    // A new current dive in the first free slot, computed at once with the
+    // factors calculateDecoStagesInSeries was last given, from the dive before
+    // it as it stands (not at all when that one has no figures); with an
     // empty name it gets the default points, else the points of the dive
     // file. Returns the slot, -1 when the plan is full, -2 when the file
     // cannot be read, -3 when its dive is beyond what the planner computes
