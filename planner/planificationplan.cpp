@@ -294,7 +294,7 @@ void PlanificationPlan::computeInSeries(int slot, Output output)
     // A dive without figures leaves the next one nothing to start from.
     if (slot > 0 && !mFreshness.hasFigures(slot - 1))
         computeDive(slot, factors, output,
-                    QCoreApplication::translate("PlanificationPlan", "The dive before it is not computed"));
+                    QCoreApplication::translate("PlanificationPlan", "the dive before it has no figures"));
     else
         computeDive(slot, factors, output);
 }
