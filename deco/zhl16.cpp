@@ -363,9 +363,7 @@ bool zhl16_t::staged(const settings_t& settings, const diver_t& diver, float P, 
     }
 
     cns_max = std::max(cns_max, copy.CNS);
-    // Of the whole ascent only: the ceiling alone leaves it as it was.
-    if (!firstStopOnly)
-        gf_surface = copy.gf(Psurf);
+    gf_surface = copy.gf(Psurf);
     return true;
 }
 

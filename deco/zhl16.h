@@ -72,18 +72,19 @@ public:
     float slow_pressure = 0.0f;    // shallower than this the between-stops rate applies
     int32_t stop_count = 0;
     stop_t stops[max_stops];
-    float gf_surface = 0.0f;       // gradient factor at the surface after the ascent
+    float gf_surface = 0.0f;       // gradient factor at the surface after the last staged ascent
 
     zhl16_t();
 
     void begin(const settings_t& settings);
     bool solve(const settings_t& settings, const diver_t& diver, float P, float t);
     // solve(settings, diver, P, 0) for its ceiling alone: the staged ascent is
-    // followed down to its first stop only, so the ceiling, the stop count
+    // followed up to its first stop only, so the ceiling, the stop count
     // being zero or not, the first stop and everything the next computation
-    // starts from are those of solve; tts, stop_time, cns_max, gf_surface and
-    // the stops after the first are not computed (and only the guesses of
-    // the searched stop times, with helium, can differ afterwards).
+    // starts from are those of solve; tts, stop_time, cns_max and gf_surface
+    // are those of the ascent up to that stop, the stops after it are not
+    // listed (and only the guesses of the searched stop times, with helium,
+    // can differ afterwards).
     bool solve_ceiling(const settings_t& settings, const diver_t& diver, float P);
     // Whether stop times are searched from the guesses the last computation
     // left (helium in the tissues or in a gas of the settings). Without, the

@@ -199,15 +199,7 @@ RunStart DecoRun::startOfWalk() const
 {
     RunStart start;
     start.slot = mSlot;
-    if (mPrevious != nullptr) {
-        start.previousTissues = mPrevious->tissues;
-        start.previousOtu = mPrevious->otuTotal;
-    }
-    start.given = mGiven;
-    start.effortMode = mDive.effortMode;
-    start.waterType = mDive.waterType;
-    start.surfacePressure = mRawSurface;
-    start.surfaceInterval = mDive.surfaceInterval;
+    start.inputs = RunInputs::of(mDive, mPrevious, mGiven);
     start.gases = mDive.gases;
     start.tissues = mDive.tissues;
     start.gfs = mConfig.gfs();

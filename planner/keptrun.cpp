@@ -4,7 +4,6 @@
 #include "planner/planneddive.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -16,28 +15,6 @@ bool same(const T& a, const T& b)
         return sameBits(a, b);
     else
         return a == b;
-}
-
-bool sameArray(const float* a, const float* b, size_t count)
-{
-    return std::memcmp(a, b, count * sizeof(float)) == 0;
-}
-
-bool sameTissues(const diver_t& a, const diver_t& b)
-{
-    return sameArray(a.N2, b.N2, std::size(a.N2)) && sameArray(a.He, b.He, std::size(a.He)) && same(a.CNS, b.CNS) &&
-           a.helium == b.helium && a.reduction == b.reduction && same(a.reduction_factor, b.reduction_factor);
-}
-
-bool sameFactors(const gfs_t& a, const gfs_t& b)
-{
-    return same(a.low, b.low) && same(a.high, b.high) && std::memcmp(a.name, b.name, sizeof a.name) == 0;
-}
-
-template <typename T, typename Same>
-bool sameOptional(const std::optional<T>& a, const std::optional<T>& b, Same sameValue)
-{
-    return a.has_value() == b.has_value() && (!a || sameValue(*a, *b));
 }
 
 // Every field: a new one must be compared too.
@@ -60,11 +37,8 @@ bool RunStart::sameAs(const RunStart& other) const
 {
     // The gases are not compared field by field: a list that is still the
     // one of the last run is unchanged, any other counts as changed.
-    return slot == other.slot && sameOptional(previousTissues, other.previousTissues, sameTissues) &&
-           same(previousOtu, other.previousOtu) && sameOptional(given, other.given, sameFactors) &&
-           effortMode == other.effortMode && waterType == other.waterType &&
-           same(surfacePressure, other.surfacePressure) && surfaceInterval == other.surfaceInterval &&
-           gases.isSharedWith(other.gases) && sameTissues(tissues, other.tissues) && sameFactors(gfs, other.gfs) &&
+    return slot == other.slot && inputs.sameAs(other.inputs) && gases.isSharedWith(other.gases) &&
+           RunInputs::sameTissues(tissues, other.tissues) && RunInputs::sameFactors(gfs, other.gfs) &&
            invalidReason == other.invalidReason;
 }
 

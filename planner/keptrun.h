@@ -8,6 +8,7 @@
 #include "divemodel/divegas.h"
 #include "planner/ceilingfollower.h"
 #include "planner/lineplan.h"
+#include "planner/runinputs.h"
 
 #include <QList>
 
@@ -17,19 +18,13 @@
 struct PlannedDive;
 
 // What a decompression run of a dive starts its walk through the points
-// from: two runs with equal starts walk equal points alike. The dive's
-// settings and the run's inputs are here even where the start tissues and
-// factors already follow from them: a run that cannot tell is computed whole.
+// from: two runs with equal starts walk equal points alike. The run's inputs
+// are here even where the start tissues and factors already follow from
+// them: a run that cannot tell is computed whole.
 struct RunStart
 {
     int slot = -1;
-    std::optional<diver_t> previousTissues; // none for the first dive
-    float previousOtu = 0.0f;
-    std::optional<gfs_t> given;
-    quint8 effortMode = 0;
-    quint8 waterType = 0;
-    float surfacePressure = 0.0f;
-    qint32 surfaceInterval = 0;
+    RunInputs inputs;
     QList<DiveGas> gases;
     diver_t tissues; // before the first point
     // The gradient factors at the first point and the reason the run gives,

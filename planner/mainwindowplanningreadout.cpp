@@ -80,7 +80,10 @@ void MainWindow::updateTissuesGraphData()
     const PlannedDive* dive = mPlan.currentPlannedDive();
     if (!dive)
         return;
-    if (ui.rbStartOfDive->isChecked())
+    // A dive that could not be computed has no tissues to show.
+    if (!mPlan.hasFigures(mPlan.current))
+        mTissuesGraph->reset();
+    else if (ui.rbStartOfDive->isChecked())
         mTissuesGraph->setValues(mPlan.startN2);
     else
         mTissuesGraph->setValues(dive->tissues.N2);

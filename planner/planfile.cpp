@@ -200,7 +200,8 @@ bool decode(const QByteArray& bytes, QList<DiveRecord>& dives, QString& reason)
 QString withSuffix(const QString& fileName)
 {
     static const QString suffix = QStringLiteral(".diveplan");
-    return fileName.endsWith(suffix) ? fileName : fileName + suffix;
+    // The load dialog lists "x.DIVEPLAN" too: its filter ignores the case.
+    return fileName.endsWith(suffix, Qt::CaseInsensitive) ? fileName : fileName + suffix;
 }
 
 bool write(const QString& fileName, const QList<DiveRecord>& dives, QString& reason)

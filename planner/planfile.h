@@ -39,7 +39,7 @@ QByteArray encode(const QList<DiveRecord>& dives);
 bool decode(const QByteArray& bytes, QList<DiveRecord>& dives, QString& reason);
 
 // A file name chosen for a plan, with the suffix the load dialog lists plan
-// files by (".diveplan") added when it ends otherwise.
+// files by (".diveplan", in any case) added when it ends otherwise.
 QString withSuffix(const QString& fileName);
 
 // Writes the plan file whole: until it is complete an existing file keeps

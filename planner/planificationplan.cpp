@@ -157,7 +157,7 @@ int PlanificationPlan::addPlannedDive(const std::function<bool(PlannedDive&)>& f
         current = previousCurrent;
         return filled ? -3 : -2;
     }
-    calculateDecoStages(nullptr, nullptr);
+    computeInSeries(slot, Output::shown);
     return slot;
 }
 
@@ -294,7 +294,7 @@ void PlanificationPlan::computeInSeries(int slot, Output output)
     // A dive without figures leaves the next one nothing to start from.
     if (slot > 0 && !mFreshness.hasFigures(slot - 1))
         computeDive(slot, factors, output,
-                    QCoreApplication::translate("PlanificationPlan", "The dive before it is not computed"));
+                    QCoreApplication::translate("PlanificationPlan", "the dive before it has no figures"));
     else
         computeDive(slot, factors, output);
 }
@@ -333,6 +333,11 @@ void PlanificationPlan::emitEmptyRun(int slot, const QString& reason, Output out
     dive.decoLines.clear();
     dive.ceilingPoints.clear();
     dive.decoNotTerminated = false;
+    // It ends as a new dive starts: a save finds no end state of an earlier
+    // computation.
+    const PlannedDive fresh;
+    dive.tissues = fresh.tissues;
+    dive.otuTotal = fresh.otuTotal;
     emitRow(LinePlan(), output);
     emitLog(QString(), output);
     if (!reason.isEmpty())

@@ -48,7 +48,11 @@ public:
 
     // 0, 1 or 2: the first empty slot; -1 when the plan is full.
     int findFirstFreeIndex() const;
-    // A new current dive in the first free slot, computed at once; with an
+    // Whether the last computation of the dive in a slot gave it figures.
+    bool hasFigures(int slot) const { return mFreshness.hasFigures(slot); }
+    // A new current dive in the first free slot, computed at once with the
+    // factors calculateDecoStagesInSeries was last given, from the dive before
+    // it as it stands (not at all when that one has no figures); with an
     // empty name it gets the default points, else the points of the dive
     // file. Returns the slot, -1 when the plan is full, -2 when the file
     // cannot be read, -3 when its dive is beyond what the planner computes
@@ -122,7 +126,7 @@ private:
     void computeDive(int slot, const gfs_t* gfs, Output output, const QString& notComputed = {});
     // The run table of a dive that is not computed: its start, the log
     // cleared, the reason when there is one, its end; nothing of an earlier
-    // run is left in the dive.
+    // run is left in the dive, which ends in the state a new dive starts with.
     void emitEmptyRun(int slot, const QString& reason, Output output);
     void emitRow(const LinePlan& row, Output output) const;
     void emitLog(const QString& text, Output output) const;

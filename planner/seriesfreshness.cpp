@@ -1,32 +1,8 @@
 #include "planner/seriesfreshness.h"
 
-#include "common/samebits.h"
-#include "planner/planneddive.h"
-
 #include <algorithm>
-#include <iterator>
 
 namespace {
-
-bool sameValues(const float* a, const float* b, size_t count)
-{
-    return std::equal(a, a + count, b, [](float x, float y) { return sameBits(x, y); });
-}
-
-// What a later dive starts from: the nitrogen, the helium and the CNS.
-bool sameStartingState(const diver_t& a, const diver_t& b)
-{
-    return sameValues(a.N2, b.N2, std::size(a.N2)) && sameValues(a.He, b.He, std::size(a.He)) &&
-           sameBits(a.CNS, b.CNS);
-}
-
-// The factors as the engine takes them; their name is only shown.
-bool sameFactors(const std::optional<gfs_t>& a, const std::optional<gfs_t>& b)
-{
-    if (!a || !b)
-        return !a && !b;
-    return sameBits(a->low, b->low) && sameBits(a->high, b->high);
-}
 
 bool isSlot(int slot)
 {
@@ -37,29 +13,15 @@ bool isSlot(int slot)
 
 bool SeriesFreshness::Reading::sameInputs(const Reading& other) const
 {
-    if (previousTissues.has_value() != other.previousTissues.has_value())
-        return false;
-    if (previousTissues && !sameStartingState(*previousTissues, *other.previousTissues))
-        return false;
-    return sameFactors(given, other.given) && effortMode == other.effortMode && waterType == other.waterType &&
-           sameBits(surfacePressure, other.surfacePressure) && surfaceInterval == other.surfaceInterval &&
-           sameBits(previousOtu, other.previousOtu) && previousHasFigures == other.previousHasFigures;
+    return inputs.sameAs(other.inputs) && previousHasFigures == other.previousHasFigures;
 }
 
 SeriesFreshness::Reading SeriesFreshness::readingOf(int slot, const PlannedDive& dive, const PlannedDive* previous,
                                                     const std::optional<gfs_t>& given) const
 {
     Reading reading;
-    reading.given = given;
-    reading.effortMode = dive.effortMode;
-    reading.waterType = dive.waterType;
-    reading.surfacePressure = dive.surfacePressureBar;
-    reading.surfaceInterval = dive.surfaceInterval;
-    if (previous != nullptr) {
-        reading.previousTissues = previous->tissues;
-        reading.previousOtu = previous->otuTotal;
-        reading.previousHasFigures = hasFigures(slot - 1);
-    }
+    reading.inputs = RunInputs::of(dive, previous, given);
+    reading.previousHasFigures = previous != nullptr && hasFigures(slot - 1);
     return reading;
 }
 

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "deco/diver.h"
 #include "deco/gas.h"
-
-#include <QtGlobal>
+#include "planner/runinputs.h"
 
 #include <array>
 #include <optional>
-
-struct PlannedDive;
 
 // Which dives of a plan are up to date: computed from what they would be
 // computed from now. A computation of a dive reads its points and settings,
@@ -45,13 +41,7 @@ private:
     // What a computation of a dive read, its points aside.
     struct Reading
     {
-        std::optional<gfs_t> given;
-        quint8 effortMode = 0;
-        quint8 waterType = 0;
-        float surfacePressure = 0.0f;
-        qint32 surfaceInterval = 0;
-        std::optional<diver_t> previousTissues;
-        float previousOtu = 0.0f;
+        RunInputs inputs;
         // A dive without figures ends in no state a later dive can start from.
         bool previousHasFigures = false;
         bool computed = false;

@@ -304,8 +304,8 @@ Voulez-vous le remplacer ?</translation>
         <translation>sa pression de surface n&apos;est pas un nombre fini</translation>
     </message>
     <message>
-        <source>The dive before it is not computed</source>
-        <translation>La plongée qui la précède n&apos;est pas calculée</translation>
+        <source>the dive before it has no figures</source>
+        <translation>la plongée qui la précède n&apos;a pas de résultats</translation>
     </message>
 </context>
 <context>

@@ -359,6 +359,27 @@ private slots:
         QCOMPARE(testkit::fileBytes(kept), QByteArray("kept"));
     }
 
+    // The name a plan is saved under: the suffix the load dialog lists plan
+    // files by, which it matches in any case, is added only when missing.
+    void nameWithSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no suffix") << "sortie" << "sortie.diveplan";
+        QTest::newRow("the suffix") << "sortie.diveplan" << "sortie.diveplan";
+        QTest::newRow("the suffix in capitals") << "sortie.DIVEPLAN" << "sortie.DIVEPLAN";
+        QTest::newRow("the suffix in mixed case") << "sortie.DivePlan" << "sortie.DivePlan";
+        QTest::newRow("another suffix") << "sortie.v2" << "sortie.v2.diveplan";
+        QTest::newRow("the suffix without its dot") << "sortiediveplan" << "sortiediveplan.diveplan";
+    }
+
+    void nameWithSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QCOMPARE(planfile::withSuffix(typed), saved);
+    }
+
 private:
     QTemporaryDir mFolder;
 };

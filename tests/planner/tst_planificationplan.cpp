@@ -51,6 +51,31 @@ QStringList namesOf(const PlanificationPlan& plan)
     return names;
 }
 
+// What the last computation of the current dive handed out and left in it.
+QString computationOf(const RecordedPlan& plan)
+{
+    QStringList parts = plan.recorder.logs;
+    for (const LinePlan& row : plan.recorder.rows)
+        parts.append(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                         .arg(row.kind)
+                         .arg(row.direction)
+                         .arg(row.depth, 0, 'g', 9)
+                         .arg(row.duration, 0, 'g', 9)
+                         .arg(row.runTime, 0, 'g', 9)
+                         .arg(row.gasIndex)
+                         .arg(row.cns, 0, 'g', 9)
+                         .arg(row.otu, 0, 'g', 9));
+    const PlannedDive& dive = *plan.currentPlannedDive();
+    const auto bytes = [](const void* data, qsizetype size) {
+        return QString::fromLatin1(QByteArray(static_cast<const char*>(data), size).toHex());
+    };
+    // The nitrogen, the helium and the CNS, without the padding after them.
+    parts.append(bytes(dive.tissues.N2, sizeof dive.tissues.N2 + sizeof dive.tissues.He + sizeof dive.tissues.CNS));
+    parts.append(bytes(&dive.otuTotal, sizeof dive.otuTotal));
+    parts.append(bytes(plan.startN2.data(), sizeof plan.startN2));
+    return parts.join('\n');
+}
+
 } // namespace
 
 class TestPlanificationPlan : public QObject
@@ -65,6 +90,8 @@ private slots:
     void replaceKeepsThePlannersSettings();
     void diveFromAFile();
     void fillerFillsTheDive();
+    void newDiveComputedInSeries_data();
+    void newDiveComputedInSeries();
     void noCurrentDive_data();
     void noCurrentDive();
     void surfaceIntervalAndEffort();
@@ -252,6 +279,34 @@ void TestPlanificationPlan::fillerFillsTheDive()
     QCOMPARE(dive.format, qint32(DiveFormat::Unknown));
     QCOMPARE(dive.name, QStringLiteral("Dive 1"));
     QVERIFY(recorder.rows.size() > 5);
+}
+
+void TestPlanificationPlan::newDiveComputedInSeries_data()
+{
+    QTest::addColumn<bool>("figuresBefore");
+    QTest::newRow("after a dive on other factors") << true;
+    QTest::newRow("after a dive without figures") << false;
+}
+
+// A new dive is computed as the series computes it next: on the factors
+// given there, and not at all after a dive without figures.
+void TestPlanificationPlan::newDiveComputedInSeries()
+{
+    QFETCH(bool, figuresBefore);
+    RecordedPlan plan;
+    addDive(plan, decoPoints());
+    if (!figuresBefore)
+        plan.currentPlannedDive()->lines[2].depth = 1000;
+    gfs_t factors(30, 70);
+    plan.calculateDecoStagesInSeries(&factors, nullptr);
+
+    plan.recorder.reset();
+    QCOMPARE(addDive(plan, decoPoints()), 1);
+    const QString added = computationOf(plan);
+    QCOMPARE(plan.hasFigures(1), figuresBefore);
+    plan.recorder.reset();
+    plan.calculateDecoStagesInSeries(&factors, nullptr);
+    QCOMPARE(added, computationOf(plan));
 }
 
 void TestPlanificationPlan::noCurrentDive_data()

@@ -215,7 +215,7 @@ private slots:
         RecordedPlan plan;
         threediveplan::fill(plan);
         showThirdAfterFirstEdited(plan, 1000);
-        const QString why = QStringLiteral("The dive is not computed: The dive before it is not computed");
+        const QString why = QStringLiteral("The dive is not computed: the dive before it has no figures");
         QCOMPARE(plan.recorder.logs, QStringList({QString(), why}));
         QCOMPARE(plan.recorder.rows.size(), 2);
         QVERIFY(plan.plannedDive(2)->decoLines.isEmpty());
