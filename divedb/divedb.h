@@ -192,6 +192,19 @@ private:
     // still runs; a check that could not run aside runs here. False, with
     // the reason as the last error, when the file could not be checked.
     bool checkWholeFile();
+    // Takes the verdict that the check has given when it holds for the file
+    // as it is now: the check ran, and no other program wrote to the file
+    // since it began. False, taking nothing, otherwise.
+    bool takeVerdictOf(WholeFileCheck& check);
+    // The file was checked: writes need no other verdict; a damaged one
+    // takes no more writes.
+    void acceptVerdict(bool sound);
+    // For a write that is about to begin without waiting for the check (the
+    // retried upgrade, once its transaction has begun): takes the verdict
+    // given, or else stops the check, whose read lock the commit would wait
+    // for; true when a check was stopped, to begin again once the write is
+    // over.
+    bool settleFileCheck();
     // Begins the check of the file just opened, aside.
     void beginFileCheck();
     // SQLite's count of what other connections (other programs) committed

@@ -156,12 +156,26 @@ int DiveDb::cannotRead(const SqliteStatement& statement)
 
 int DiveDb::upgrade(const LogbookLayout& layout)
 {
-    Transaction transaction(*this);
-    if (!transaction.begun())
-        return SqlFailed;
-    if (const int result = migrate(layout); result != Success)
-        return result;
-    return transaction.commit() ? Success : SqlFailed;
+    bool checkStopped = false;
+    const int result = [&]() -> int {
+        Transaction transaction(*this);
+        if (!transaction.begun())
+            return SqlFailed;
+        // Only now that the upgrade will write does it settle the check of
+        // the whole file (of a retried upgrade): an attempt that fails
+        // before writes nothing, and leaves the check and its verdict be.
+        checkStopped = settleFileCheck();
+        // A damaged file takes no upgrade.
+        if (mDamaged)
+            return SqlFailed;
+        if (const int migrated = migrate(layout); migrated != Success)
+            return migrated;
+        return transaction.commit() ? Success : SqlFailed;
+    }();
+    // On the file as the upgrade left it.
+    if (checkStopped)
+        beginFileCheck();
+    return result;
 }
 
 bool DiveDb::needsUpgrade() const
@@ -185,18 +199,12 @@ bool DiveDb::retryUpgrade()
         timeout.exec(QStringLiteral("PRAGMA busy_timeout")) && timeout.next() ? timeout.value(0).toInt() : 0;
     timeout.finish();
     execute(QStringLiteral("PRAGMA busy_timeout = 0"));
-    // Nor does the check of the whole file, whose read lock the upgrade would
-    // wait for: it stops, and begins again on the file as the upgrade leaves it.
-    const bool checking = bool(mFileCheck);
-    endFileCheck();
     const QString before = mLastError;
     const bool upgraded = bringUpToDate() == Success;
     // A file that is still not up to date keeps the reason it gave when it
     // was opened, unless the attempt found it damaged.
     if (!upgraded && !mDamaged)
         mLastError = before;
-    if (checking)
-        beginFileCheck();
     execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(waited));
     return upgraded;
 }
