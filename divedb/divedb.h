@@ -78,10 +78,6 @@ public:
     int createTableDives();
     int createTableProfiles();
     int createTableGases();
-    // Whether the column exists or could be added. The error of a failed
-    // addition goes to `error` when given.
-    static bool checkField(const QString& table, const QString& column, FieldType type,
-                           QString* error = nullptr);
     // Keeps the text of the query's error as the last error.
     void debugQueryError(const QSqlQuery& query) const;
     QString lastError() const { return mLastError; }
@@ -256,7 +252,9 @@ private:
     int leaveAsItIs(const LogbookLayout& layout);
     // A file that could not be looked at: another program may hold it.
     int cannotRead(const SqliteStatement& statement);
-    int bringColumnsUpToDate();
+    // Adds the columns that the tables of the file lack, as its layout
+    // tells; the tables `created` just now have them all.
+    int bringColumnsUpToDate(const LogbookLayout& layout, const QList<QString>& created);
     bool keepDiveFigures();
     bool readDiveRow(int id, Dive& dive) const;
     // The rows written, or -1 when the statement failed.

@@ -229,39 +229,23 @@ int DiveDb::createTableGases()
     return createTable(diveschema::createGases);
 }
 
-bool DiveDb::checkField(const QString& table, const QString& column, FieldType type, QString* error)
-{
-    // The schema answers without reading a single row.
-    QSqlQuery columns;
-    columns.setForwardOnly(true);
-    if (columns.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
-        while (columns.next()) {
-            if (columns.value(1).toString().compare(column, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    QSqlQuery add;
-    if (add.exec(
-            QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, fieldTypeName(type))))
-        return true;
-    if (error)
-        *error = add.lastError().text();
-    return false;
-}
-
 int DiveDb::migrate(const LogbookLayout& layout)
 {
+    // The tables created here have every column of today's version.
+    QList<QString> created;
     if (layout.isEmpty()) {
         if (const int result = createTableDives(); result != Success)
             return result;
         if (const int result = createTableProfiles(); result != Success)
             return result;
+        created << QStringLiteral("dives") << QStringLiteral("profiles");
     }
     if (!layout.hasTable(QStringLiteral("gases"))) {
         if (const int result = createTableGases(); result != Success)
             return result;
+        created << QStringLiteral("gases");
     }
-    if (const int result = bringColumnsUpToDate(); result != Success)
+    if (const int result = bringColumnsUpToDate(layout, created); result != Success)
         return result;
     if (!keepDiveFigures())
         return SqlFailed;
@@ -276,11 +260,15 @@ int DiveDb::migrate(const LogbookLayout& layout)
     return Success;
 }
 
-int DiveDb::bringColumnsUpToDate()
+int DiveDb::bringColumnsUpToDate(const LogbookLayout& layout, const QList<QString>& created)
 {
     for (const diveschema::ColumnCheck& check : diveschema::migratedColumns()) {
-        if (!checkField(QString::fromLatin1(check.table), QString::fromLatin1(check.column),
-                        check.type, &mLastError))
+        const QString table = QString::fromLatin1(check.table);
+        const QString column = QString::fromLatin1(check.column);
+        if (created.contains(table) || layout.hasColumn(table, column))
+            continue;
+        // A table that the file lacks and that was not created fails here.
+        if (!execute(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, fieldTypeName(check.type))))
             return SqlFailed;
     }
     return execute(QStringLiteral("UPDATE dives SET uploaded=0 WHERE uploaded IS NULL"))
