@@ -129,7 +129,8 @@ public:
     // name cannot be checked or the dive cannot be renamed.
     bool renameDive(int id, const QString& newName);
     // Whether a dive stored with the same serial as dive `id`, that one
-    // included, has the name.
+    // included, has the name; false, with the reason as the last error, when
+    // that cannot be read.
     bool isNameTaken(int id, const QString& name) const;
     QString getSerialOfDive(int id) const;
     // Deletes the dive's rows; a file that could not be upgraded is tried
@@ -222,9 +223,10 @@ private:
     bool execute(const QString& text) const;
     void dropStatements();
 
-    // Whether no dive stored with the same serial as dive `id` has the name;
-    // false, with the reason as the last error, when that cannot be read.
-    bool isNameFree(int id, const QString& name) const;
+    // Whether a dive stored with the same serial as dive `id`, that one
+    // included, has the name; none, with the reason as the last error, when
+    // that cannot be read.
+    std::optional<bool> nameTaken(int id, const QString& name) const;
     // The id of a new dive; -1, after recording why, when there is none.
     int newDiveId() const;
     // False, after recording why, when a sample holds a value that is not a
