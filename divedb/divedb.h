@@ -78,10 +78,6 @@ public:
     int createTableDives();
     int createTableProfiles();
     int createTableGases();
-    // Whether the column exists or could be added. The error of a failed
-    // addition goes to `error` when given.
-    static bool checkField(const QString& table, const QString& column, FieldType type,
-                           QString* error = nullptr);
     // Keeps the text of the query's error as the last error.
     void debugQueryError(const QSqlQuery& query) const;
     QString lastError() const { return mLastError; }
@@ -133,7 +129,8 @@ public:
     // name cannot be checked or the dive cannot be renamed.
     bool renameDive(int id, const QString& newName);
     // Whether a dive stored with the same serial as dive `id`, that one
-    // included, has the name.
+    // included, has the name; false, with the reason as the last error, when
+    // that cannot be read.
     bool isNameTaken(int id, const QString& name) const;
     QString getSerialOfDive(int id) const;
     // Deletes the dive's rows; a file that could not be upgraded is tried
@@ -192,6 +189,19 @@ private:
     // still runs; a check that could not run aside runs here. False, with
     // the reason as the last error, when the file could not be checked.
     bool checkWholeFile();
+    // Takes the verdict that the check has given when it holds for the file
+    // as it is now: the check ran, and no other program wrote to the file
+    // since it began. False, taking nothing, otherwise.
+    bool takeVerdictOf(WholeFileCheck& check);
+    // The file was checked: writes need no other verdict; a damaged one
+    // takes no more writes.
+    void acceptVerdict(bool sound);
+    // For a write that is about to begin without waiting for the check (the
+    // retried upgrade, once its transaction has begun): takes the verdict
+    // given, or else stops the check, whose read lock the commit would wait
+    // for; true when a check was stopped, to begin again once the write is
+    // over.
+    bool settleFileCheck();
     // Begins the check of the file just opened, aside.
     void beginFileCheck();
     // SQLite's count of what other connections (other programs) committed
@@ -213,9 +223,10 @@ private:
     bool execute(const QString& text) const;
     void dropStatements();
 
-    // Whether no dive stored with the same serial as dive `id` has the name;
-    // false, with the reason as the last error, when that cannot be read.
-    bool isNameFree(int id, const QString& name) const;
+    // Whether a dive stored with the same serial as dive `id`, that one
+    // included, has the name; none, with the reason as the last error, when
+    // that cannot be read.
+    std::optional<bool> nameTaken(int id, const QString& name) const;
     // The id of a new dive; -1, after recording why, when there is none.
     int newDiveId() const;
     // False, after recording why, when a sample holds a value that is not a
@@ -243,7 +254,9 @@ private:
     int leaveAsItIs(const LogbookLayout& layout);
     // A file that could not be looked at: another program may hold it.
     int cannotRead(const SqliteStatement& statement);
-    int bringColumnsUpToDate();
+    // Adds the columns that the tables of the file lack, as its layout
+    // tells; the tables `created` just now have them all.
+    int bringColumnsUpToDate(const LogbookLayout& layout, const QList<QString>& created);
     bool keepDiveFigures();
     bool readDiveRow(int id, Dive& dive) const;
     // The rows written, or -1 when the statement failed.

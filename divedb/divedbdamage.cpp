@@ -72,24 +72,51 @@ bool DiveDb::mayWrite()
 
 bool DiveDb::checkWholeFile()
 {
-    using Verdict = WholeFileCheck::Verdict;
-    Verdict verdict = mFileCheck ? mFileCheck->verdict(mWriteProgress) : Verdict::NotRun;
-    mFileCheck.reset();
+    // Moved out first: the hook called while the verdict is waited for runs
+    // the event loop, and no call made from there may destroy the check
+    // being waited for.
+    const std::unique_ptr<WholeFileCheck> check = std::move(mFileCheck);
+    if (check) {
+        check->verdict(mWriteProgress);
+        if (takeVerdictOf(*check))
+            return true;
+    }
     // A check that could not run aside runs here, as the write waits; so
     // does one of a file that another program wrote to since it began.
-    if (verdict == Verdict::NotRun || changesByOthers() != mChangesAtCheck) {
-        SqliteStatement check(mDatabase, WholeFileCheck::statementText());
-        const bool sound = WholeFileCheck::findsSound(check);
-        if (!check.error().isEmpty()) {
-            noteError(check);
-            return false;
-        }
-        verdict = sound ? Verdict::Sound : Verdict::Damaged;
+    SqliteStatement wholeFile(mDatabase, WholeFileCheck::statementText());
+    const bool sound = WholeFileCheck::findsSound(wholeFile);
+    if (!wholeFile.error().isEmpty()) {
+        noteError(wholeFile);
+        return false;
     }
-    mFileChecked = true;
-    if (verdict == Verdict::Damaged)
-        markDamaged();
+    acceptVerdict(sound);
     return true;
+}
+
+bool DiveDb::takeVerdictOf(WholeFileCheck& check)
+{
+    using Verdict = WholeFileCheck::Verdict;
+    const std::optional<Verdict> verdict = check.givenVerdict();
+    if (!verdict || *verdict == Verdict::NotRun || changesByOthers() != mChangesAtCheck)
+        return false;
+    acceptVerdict(*verdict == Verdict::Sound);
+    return true;
+}
+
+void DiveDb::acceptVerdict(bool sound)
+{
+    mFileChecked = true;
+    if (!sound)
+        markDamaged();
+}
+
+bool DiveDb::settleFileCheck()
+{
+    if (!mFileCheck)
+        return false;
+    const bool taken = takeVerdictOf(*mFileCheck);
+    endFileCheck();
+    return !taken;
 }
 
 void DiveDb::beginFileCheck()

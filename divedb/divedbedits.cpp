@@ -65,23 +65,30 @@ QString DiveDb::getSerialOfDive(int id) const
     return row && row->next() ? row->value(0).toString() : QString();
 }
 
-bool DiveDb::isNameTaken(int id, const QString& name) const
+std::optional<bool> DiveDb::nameTaken(int id, const QString& name) const
 {
     Run found = run(Statement::NameOfSameComputer, {id, textValue(name)});
-    return found && found->next();
+    if (!found)
+        return std::nullopt;
+    if (found->next())
+        return true;
+    if (!readToTheEnd(*found))
+        return std::nullopt;
+    return false;
 }
 
-bool DiveDb::isNameFree(int id, const QString& name) const
+bool DiveDb::isNameTaken(int id, const QString& name) const
 {
-    Run found = run(Statement::NameOfSameComputer, {id, textValue(name)});
-    return found && !found->next() && readToTheEnd(*found);
+    return nameTaken(id, name).value_or(false);
 }
 
 bool DiveDb::renameDive(int id, const QString& newName)
 {
     if (!isOpen())
         return refuseNotOpen();
-    if (!mayWrite() || !isNameFree(id, newName))
+    if (!mayWrite())
+        return false;
+    if (const std::optional<bool> taken = nameTaken(id, newName); !taken || *taken)
         return false;
     Run rename = run(Statement::RenameDive, {textValue(newName), id});
     if (!rename)

@@ -156,12 +156,26 @@ int DiveDb::cannotRead(const SqliteStatement& statement)
 
 int DiveDb::upgrade(const LogbookLayout& layout)
 {
-    Transaction transaction(*this);
-    if (!transaction.begun())
-        return SqlFailed;
-    if (const int result = migrate(layout); result != Success)
-        return result;
-    return transaction.commit() ? Success : SqlFailed;
+    bool checkStopped = false;
+    const int result = [&]() -> int {
+        Transaction transaction(*this);
+        if (!transaction.begun())
+            return SqlFailed;
+        // Only now that the upgrade will write does it settle the check of
+        // the whole file (of a retried upgrade): an attempt that fails
+        // before writes nothing, and leaves the check and its verdict be.
+        checkStopped = settleFileCheck();
+        // A damaged file takes no upgrade.
+        if (mDamaged)
+            return SqlFailed;
+        if (const int migrated = migrate(layout); migrated != Success)
+            return migrated;
+        return transaction.commit() ? Success : SqlFailed;
+    }();
+    // On the file as the upgrade left it.
+    if (checkStopped)
+        beginFileCheck();
+    return result;
 }
 
 bool DiveDb::needsUpgrade() const
@@ -185,18 +199,12 @@ bool DiveDb::retryUpgrade()
         timeout.exec(QStringLiteral("PRAGMA busy_timeout")) && timeout.next() ? timeout.value(0).toInt() : 0;
     timeout.finish();
     execute(QStringLiteral("PRAGMA busy_timeout = 0"));
-    // Nor does the check of the whole file, whose read lock the upgrade would
-    // wait for: it stops, and begins again on the file as the upgrade leaves it.
-    const bool checking = bool(mFileCheck);
-    endFileCheck();
     const QString before = mLastError;
     const bool upgraded = bringUpToDate() == Success;
     // A file that is still not up to date keeps the reason it gave when it
     // was opened, unless the attempt found it damaged.
     if (!upgraded && !mDamaged)
         mLastError = before;
-    if (checking)
-        beginFileCheck();
     execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(waited));
     return upgraded;
 }
@@ -221,39 +229,23 @@ int DiveDb::createTableGases()
     return createTable(diveschema::createGases);
 }
 
-bool DiveDb::checkField(const QString& table, const QString& column, FieldType type, QString* error)
-{
-    // The schema answers without reading a single row.
-    QSqlQuery columns;
-    columns.setForwardOnly(true);
-    if (columns.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
-        while (columns.next()) {
-            if (columns.value(1).toString().compare(column, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    QSqlQuery add;
-    if (add.exec(
-            QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, fieldTypeName(type))))
-        return true;
-    if (error)
-        *error = add.lastError().text();
-    return false;
-}
-
 int DiveDb::migrate(const LogbookLayout& layout)
 {
+    // The tables created here have every column of today's version.
+    QList<QString> created;
     if (layout.isEmpty()) {
         if (const int result = createTableDives(); result != Success)
             return result;
         if (const int result = createTableProfiles(); result != Success)
             return result;
+        created << QStringLiteral("dives") << QStringLiteral("profiles");
     }
     if (!layout.hasTable(QStringLiteral("gases"))) {
         if (const int result = createTableGases(); result != Success)
             return result;
+        created << QStringLiteral("gases");
     }
-    if (const int result = bringColumnsUpToDate(); result != Success)
+    if (const int result = bringColumnsUpToDate(layout, created); result != Success)
         return result;
     if (!keepDiveFigures())
         return SqlFailed;
@@ -268,11 +260,15 @@ int DiveDb::migrate(const LogbookLayout& layout)
     return Success;
 }
 
-int DiveDb::bringColumnsUpToDate()
+int DiveDb::bringColumnsUpToDate(const LogbookLayout& layout, const QList<QString>& created)
 {
     for (const diveschema::ColumnCheck& check : diveschema::migratedColumns()) {
-        if (!checkField(QString::fromLatin1(check.table), QString::fromLatin1(check.column),
-                        check.type, &mLastError))
+        const QString table = QString::fromLatin1(check.table);
+        const QString column = QString::fromLatin1(check.column);
+        if (created.contains(table) || layout.hasColumn(table, column))
+            continue;
+        // A table that the file lacks and that was not created fails here.
+        if (!execute(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, fieldTypeName(check.type))))
             return SqlFailed;
     }
     return execute(QStringLiteral("UPDATE dives SET uploaded=0 WHERE uploaded IS NULL"))

@@ -1,5 +1,7 @@
 #include "divedb/divelistquery.h"
 
+#include "divedb/diveschema.h"
+
 namespace {
 
 constexpr qint64 kSecondsPerDay = 86400;
@@ -35,7 +37,7 @@ const char* const clear = "DELETE FROM temp.listfigures";
 const char* const allDives = "SELECT diveid FROM dives";
 const char* const readableDives = "SELECT diveid FROM temp.readabledives";
 const char* const oneDive = "SELECT diveid FROM dives WHERE diveid = ?";
-const char* const ofDive = "SELECT MAX(time), MAX(depth) FROM profiles WHERE diveid = ?";
+const char* const ofDive = "SELECT " MAREVANE_FIGURES_OF_SAMPLES " FROM profiles p WHERE p.diveid = ?";
 const char* const keep = "INSERT OR REPLACE INTO temp.listfigures (diveid, maxtime, maxdepth) VALUES (?, ?, ?)";
 
 } // namespace computedfigures

@@ -46,7 +46,7 @@ const char* const createFiguresTriggers[2] = {
 
 #define MAREVANE_FIGURES_OF(condition)                                                             \
     "INSERT OR REPLACE INTO divefigures (diveid, maxtime, maxdepth) "                              \
-    "SELECT d.diveid, MAX(p.time), MAX(p.depth) FROM dives d "                                     \
+    "SELECT d.diveid, " MAREVANE_FIGURES_OF_SAMPLES " FROM dives d "                               \
     "LEFT JOIN profiles p ON p.diveid = d.diveid WHERE " condition " GROUP BY d.diveid"
 
 const char* const writeFiguresOfDive = MAREVANE_FIGURES_OF("d.diveid=:diveid");

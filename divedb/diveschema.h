@@ -24,6 +24,10 @@ extern const char* const createGases;
 // that are missing.
 extern const char* const createFigures;
 extern const char* const createFiguresTriggers[2];
+// The figures of a dive from its samples `p`: the largest sample time and
+// depth. The figures kept in the file and those computed for the list of a
+// file that keeps none are selected alike.
+#define MAREVANE_FIGURES_OF_SAMPLES "MAX(p.time), MAX(p.depth)"
 // Computes the figures of one dive (its id bound as ":diveid"), or of every
 // dive that has none.
 extern const char* const writeFiguresOfDive;

@@ -72,6 +72,12 @@ WholeFileCheck::Verdict WholeFileCheck::verdict(const std::function<void()>& whi
     return *mVerdict;
 }
 
+std::optional<WholeFileCheck::Verdict> WholeFileCheck::givenVerdict()
+{
+    const std::lock_guard lock(mMutex);
+    return mVerdict;
+}
+
 QString WholeFileCheck::statementText()
 {
     return QStringLiteral("PRAGMA quick_check(1)");
@@ -87,13 +93,14 @@ void WholeFileCheck::run(const std::stop_token& stop, const std::string& file, c
     if (hooks.before)
         hooks.before(stop);
     const Verdict verdict = check(stop, file);
-    if (hooks.after)
-        hooks.after(verdict);
     {
         const std::lock_guard lock(mMutex);
         mVerdict = verdict;
     }
     mChanged.notify_all();
+    // Once the verdict is given: a test that waits for the hook finds it.
+    if (hooks.after)
+        hooks.after(verdict);
 }
 
 WholeFileCheck::Verdict WholeFileCheck::check(const std::stop_token& stop, const std::string& file)

@@ -28,8 +28,9 @@ public:
         NotRun,
     };
 
-    // For tests: what runs on the check's thread before and after each
-    // check; `before` may hold the check back until it is stopped.
+    // For tests: what runs on the check's thread before each check and
+    // after its verdict is given; `before` may hold the check back until it
+    // is stopped.
     struct Hooks
     {
         std::function<void(std::stop_token)> before;
@@ -49,6 +50,8 @@ public:
     // The verdict, waited for while the check runs; meanwhile `whileWaiting`,
     // when given, is called every few milliseconds.
     Verdict verdict(const std::function<void()>& whileWaiting);
+    // The verdict if the check has ended; none while it runs.
+    std::optional<Verdict> givenVerdict();
 
     // The statement of the check, which stops at the first fault it finds.
     static QString statementText();

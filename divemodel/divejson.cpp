@@ -178,15 +178,13 @@ const Field<DiveLine> kLineFields[] = {
     L::integer<&DiveLine::tag>("tag"_L1),
 };
 
-// A gas carries its mixture as whole percentages; the setters keep their
-// bounds, oxygen before helium.
+// A gas carries its mixture as whole percentages, which each reader takes
+// together (DiveGas::fromJson, the binary dive file's reader).
 const Field<DiveGas> kGasFields[] = {
     G::text<&DiveGas::mId>("mId"_L1),
     G::text<&DiveGas::mName>("mName"_L1),
-    {"o2"_L1, [](const DiveGas& gas) { return QJsonValue(int(gas.o2Percent())); },
-     [](DiveGas& gas, const QJsonValue& json) { gas.setFractionO2(json.toInt(21) / 100.0); }},
-    {"he"_L1, [](const DiveGas& gas) { return QJsonValue(int(gas.hePercent())); },
-     [](DiveGas& gas, const QJsonValue& json) { gas.setFractionHe(json.toInt(0) / 100.0); }},
+    {"o2"_L1, [](const DiveGas& gas) { return QJsonValue(int(gas.o2Percent())); }},
+    {"he"_L1, [](const DiveGas& gas) { return QJsonValue(int(gas.hePercent())); }},
     {"maxPpO2"_L1, [](const DiveGas& gas) { return QJsonValue(double(gas.pO2Max)); },
      [](DiveGas& gas, const QJsonValue& json) { gas.setPO2Max(narrowedToFloat(json.toDouble(0.0))); }},
     // The colour is a whole 32-bit word.
@@ -397,6 +395,9 @@ QJsonObject DiveGas::toJson() const
 void DiveGas::fromJson(const QJsonObject& object)
 {
     readObject(divejson::gasFields(), *this, object);
+    // The setters keep their bounds, oxygen before helium.
+    setFractionO2(object.value("o2"_L1).toInt(21) / 100.0);
+    setFractionHe(object.value("he"_L1).toInt(0) / 100.0);
 }
 
 QJsonObject Dive::toJson() const

@@ -19,7 +19,9 @@ enum class FieldKind { Value, Header, Lines, Gases };
 
 // One key of an object. `write` gives the value of the key (null for a key
 // that is only read); `read` takes it back, where a missing key arrives as
-// an undefined value and a value of the wrong type reads as a missing one.
+// an undefined value and a value of the wrong type reads as a missing one
+// (null for a key that each reader takes with others by a rule of its own:
+// the percentages of a gas's mixture).
 template<typename T>
 struct Field
 {
@@ -44,10 +46,10 @@ template<typename T, typename ValueOf, typename Nested>
 void readFields(std::span<const Field<T>> table, T& target, ValueOf valueOf, Nested nested)
 {
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (table[i].kind == FieldKind::Value)
-            table[i].read(target, valueOf(i));
-        else
+        if (table[i].kind != FieldKind::Value)
             nested(table[i].kind, i);
+        else if (table[i].read)
+            table[i].read(target, valueOf(i));
     }
 }
 

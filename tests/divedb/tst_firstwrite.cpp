@@ -296,6 +296,65 @@ private slots:
         QCOMPARE(watch.waitForVerdicts(2), (QList<Verdict>{Verdict::NotRun, Verdict::Sound}));
     }
 
+    // Reading the dives of an older logbook that another program holds
+    // retries the upgrade each time; an attempt that cannot write leaves the
+    // check's verdict as it was, and the upgrade once the file is free takes
+    // it: one check in all, none on the window's connection.
+    void failedRetriesKeepTheVerdict()
+    {
+        const QString older = mFolder->path("older.db");
+        const QString built = testkit::writeOlderLogbook(older, testkit::LogbookVersion::Older, testkit::threeDives());
+        QVERIFY2(built.isEmpty(), qPrintable(built));
+        testkit::setNextLogbookOpening(false);
+        testkit::CheckWatch watch;
+        auto otherProgram = std::make_unique<testkit::RawSqlite>(older);
+        QVERIFY(otherProgram->exec("BEGIN IMMEDIATE"));
+        QCOMPARE(db()->setDatabase(older), int(DiveDb::SqlFailed));
+        QVERIFY(db()->isOlderFile());
+        QCOMPARE(watch.waitForVerdicts(1), QList<Verdict>{Verdict::Sound});
+        const testkit::StatementTrace window;
+
+        for (int id = 1; id <= 3; ++id) {
+            Dive dive;
+            QVERIFY2(db()->readDive(id, dive), qPrintable(db()->lastError()));
+            QVERIFY(db()->isOlderFile());
+        }
+        otherProgram.reset();
+        QVERIFY2(db()->retryUpgrade(), qPrintable(db()->lastError()));
+        QVERIFY2(testkit::performWrite("store"), qPrintable(db()->lastError()));
+
+        QCOMPARE(window.count(kWholeFileCheck), 0);
+        // Closing the file ends any check still under way: every one shows.
+        db()->setDatabase(QString());
+        QCOMPARE(watch.waitForVerdicts(1), QList<Verdict>{Verdict::Sound});
+    }
+
+    // A file found damaged by the check takes no upgrade when the retry
+    // could write: the file stays as it was.
+    void damagedOlderFileTakesNoRetriedUpgrade()
+    {
+        const QString older = mFolder->path("older.db");
+        const QString built = testkit::writeOlderLogbook(older, testkit::LogbookVersion::Older, testkit::threeDives());
+        QVERIFY2(built.isEmpty(), qPrintable(built));
+        const QString error = testkit::damage::samplesIndexOutOfStep(older);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        testkit::setNextLogbookOpening(false);
+        testkit::CheckWatch watch;
+        auto otherProgram = std::make_unique<testkit::RawSqlite>(older);
+        QVERIFY(otherProgram->exec("BEGIN IMMEDIATE"));
+        QCOMPARE(db()->setDatabase(older), int(DiveDb::SqlFailed));
+        QVERIFY(db()->isOlderFile());
+        QCOMPARE(watch.waitForVerdicts(1), QList<Verdict>{Verdict::Damaged});
+        otherProgram.reset();
+        const QByteArray file = testkit::fileBytes(older);
+
+        QVERIFY(!db()->retryUpgrade());
+        QVERIFY(db()->isOlderFile());
+        QVERIFY(db()->isDamaged());
+        QCOMPARE(db()->lastError(), DiveDb::damagedMessage());
+        QCOMPARE(testkit::fileBytes(older), file);
+    }
+
     // Quitting while a check runs stops it before the program ends.
     void quitStopsTheCheckUnderWay()
     {
