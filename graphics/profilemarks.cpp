@@ -140,19 +140,28 @@ LabelBoard::LabelBoard(double rightEdge)
 
 PlacedText LabelBoard::at(const QFontMetricsF& metrics, const QPointF& at, const QString& text)
 {
-    const QRectF box(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(text),
-                     metrics.ascent() + metrics.descent());
+    return LabelBoard::at(metrics, at, metrics.horizontalAdvance(text));
+}
+
+PlacedText LabelBoard::at(const QFontMetricsF& metrics, const QPointF& at, double width)
+{
+    const QRectF box(at.x(), at.y() - metrics.ascent(), width, metrics.ascent() + metrics.descent());
     return {at, box};
 }
 
 PlacedText LabelBoard::beside(const QFontMetricsF& metrics, const QPointF& point, const QPointF& offset,
                               const QString& text) const
 {
-    const double width = metrics.horizontalAdvance(text);
+    return beside(metrics, point, offset, metrics.horizontalAdvance(text));
+}
+
+PlacedText LabelBoard::beside(const QFontMetricsF& metrics, const QPointF& point, const QPointF& offset,
+                              double width) const
+{
     QPointF start = point + offset;
     if (start.x() + width > mRightEdge)
         start.setX(point.x() - offset.x() - width);
-    return at(metrics, start, text);
+    return at(metrics, start, width);
 }
 
 bool LabelBoard::take(const PlacedText& text)
@@ -187,16 +196,28 @@ bool CurveLabels::mayLabel(const QPointF& point) const
     return point.x() + kCurveLabelOffset.x() > mLastX + kCurveLabelSpacing;
 }
 
-bool CurveLabels::keep(const QPointF& point, const QString& text, const QColor& colour)
+template <typename Format>
+const CurveLabels::MeasuredText& CurveLabels::measured(std::optional<MeasuredText>& last, double value,
+                                                       Format format) const
+{
+    if (!last || last->value != value) {
+        QString text = format();
+        const double width = mMetrics.horizontalAdvance(text);
+        last = MeasuredText{value, std::move(text), width};
+    }
+    return *last;
+}
+
+bool CurveLabels::keep(const QPointF& point, const MeasuredText& label, const QColor& colour)
 {
     if (!mVisible.contains(point)) {
         mLastX = point.x() + kCurveLabelOffset.x();
         return true;
     }
-    const PlacedText placed = mBoard.beside(mMetrics, point, kCurveLabelOffset, text);
+    const PlacedText placed = mBoard.beside(mMetrics, point, kCurveLabelOffset, label.width);
     if (placed.at.x() <= mLastX + kCurveLabelSpacing || !mBoard.take(placed))
         return false;
-    mLabels.append({placed.at, text, colour});
+    mLabels.append({placed.at, label.text, colour});
     mLastX = placed.at.x();
     return true;
 }
@@ -206,13 +227,18 @@ void CurveLabels::add(const DiveLine& start, const QPointF* temperatureAt, const
     // The cheap tests first: most segments end there, without a text.
     if (temperatureAt && mayLabel(*temperatureAt)) {
         const double rounded = std::round(start.ambientTemp);
-        if (rounded != mLastTemperature && keep(*temperatureAt, QStringLiteral("%1°C").arg(rounded), Qt::blue))
+        if (rounded != mLastTemperature
+            && keep(*temperatureAt,
+                    measured(mTemperatureText, rounded, [rounded] { return QStringLiteral("%1°C").arg(rounded); }),
+                    Qt::blue))
             mLastTemperature = rounded;
     }
-    if (tankAt && mayLabel(*tankAt) && start.tankPressure != mLastTank
-        && keep(*tankAt, QStringLiteral("%1b").arg(start.tankPressure),
-                profilestyle::tankColour(profilestyle::tankLevel(start.tankPressure))))
-        mLastTank = start.tankPressure;
+    if (tankAt && mayLabel(*tankAt) && start.tankPressure != mLastTank) {
+        const quint16 pressure = start.tankPressure;
+        if (keep(*tankAt, measured(mTankText, pressure, [pressure] { return QStringLiteral("%1b").arg(pressure); }),
+                 profilestyle::tankColour(profilestyle::tankLevel(pressure))))
+            mLastTank = pressure;
+    }
 }
 
 } // namespace profilemarks

@@ -9,6 +9,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
+
 // The alert and gas marks of a profile, as the painting draws their circles
 // and the profile item builds their icons from them.
 namespace profilemarks {
@@ -70,12 +72,15 @@ public:
     // Labels read left of their point where they would run past `rightEdge`.
     explicit LabelBoard(double rightEdge);
 
-    // `text` with its baseline starting at `at`.
+    // `text` with its baseline starting at `at`; or a text of advance `width`.
     static PlacedText at(const QFontMetricsF& metrics, const QPointF& at, const QString& text);
+    static PlacedText at(const QFontMetricsF& metrics, const QPointF& at, double width);
     // `text` read from `point`: its baseline starts `offset` away, or as far
-    // to the point's left where it would run past the right edge.
+    // to the point's left where it would run past the right edge; or a text
+    // of advance `width`.
     PlacedText beside(const QFontMetricsF& metrics, const QPointF& point, const QPointF& offset,
                       const QString& text) const;
+    PlacedText beside(const QFontMetricsF& metrics, const QPointF& point, const QPointF& offset, double width) const;
     // Keeps the text when it lands on none kept before; whether it did.
     bool take(const PlacedText& text);
     // Keeps the text wherever it lands: one that must show.
@@ -116,10 +121,23 @@ public:
     const QList<CurveLabel>& labels() const { return mLabels; }
 
 private:
+    // A curve's label for a value, and its advance.
+    struct MeasuredText
+    {
+        double value = 0;
+        QString text;
+        double width = 0;
+    };
+
     // Whether a label at the point could start far enough from the last one.
     bool mayLabel(const QPointF& point) const;
+    // The label for `value`, `format` making its text: a label that does not
+    // fit is tried again at every following sample until one does, mostly
+    // for the same value, so the last one is kept measured in `last`.
+    template <typename Format>
+    const MeasuredText& measured(std::optional<MeasuredText>& last, double value, Format format) const;
     // Whether the label was kept (or counted, out of sight).
-    bool keep(const QPointF& point, const QString& text, const QColor& colour);
+    bool keep(const QPointF& point, const MeasuredText& label, const QColor& colour);
 
     QRectF mVisible;
     LabelBoard& mBoard;
@@ -128,6 +146,8 @@ private:
     double mLastX = -9999; // where the last label starts
     double mLastTemperature = -100;
     double mLastTank = -1;
+    std::optional<MeasuredText> mTemperatureText;
+    std::optional<MeasuredText> mTankText;
 };
 
 } // namespace profilemarks

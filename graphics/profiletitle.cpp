@@ -34,6 +34,8 @@ struct Style
 {
     double pointSize = kFontSize;
     bool labelled = true;
+
+    bool operator==(const Style&) const = default;
 };
 
 // The name goes in as plain text: whatever it holds shows as typed.
@@ -110,11 +112,11 @@ double lineWidth(const QString& name, const QList<Figure>& figures, const Style&
 }
 
 // The largest size, from the title's own down to `smallest`, at which the
-// figures fit beside the shortest name; none when they fit at none.
+// figures fit beside the shortest name, the line `full` wide in the title's
+// own size; none when they fit at none.
 std::optional<double> largestFittingSize(const QList<Figure>& figures, bool labelled, double itemWidth,
-                                         double smallest)
+                                         double smallest, double full)
 {
-    const double full = lineWidth(kShortestName, figures, {kFontSize, labelled}, itemWidth);
     if (full <= itemWidth)
         return kFontSize;
     // The line's width goes nearly with the size: start there.
@@ -129,21 +131,24 @@ std::optional<double> largestFittingSize(const QList<Figure>& figures, bool labe
 // The figures are never cut: where they do not fit in the title's size, the
 // text gets smaller, down to a size still easy to read; below it the grey
 // labels give way, and the text gets smaller again only where even the
-// figures alone do not fit.
-Style fittingStyle(const QList<Figure>& figures, double itemWidth)
+// figures alone do not fit. `labelledWidth` is the labelled line's width
+// with the shortest name in the title's own size.
+Style fittingStyle(const QList<Figure>& figures, double itemWidth, double labelledWidth)
 {
-    if (const std::optional<double> size = largestFittingSize(figures, true, itemWidth, kSmallestLabelledSize))
+    if (const std::optional<double> size =
+            largestFittingSize(figures, true, itemWidth, kSmallestLabelledSize, labelledWidth))
         return {*size, true};
-    if (const std::optional<double> size = largestFittingSize(figures, false, itemWidth, kSmallestSize))
+    const double unlabelledWidth = lineWidth(kShortestName, figures, {kFontSize, false}, itemWidth);
+    if (const std::optional<double> size =
+            largestFittingSize(figures, false, itemWidth, kSmallestSize, unlabelledWidth))
         return {*size, false};
     return {kSmallestSize, false};
 }
 
-// The name as long as the room the figures leave it allows.
-QString fittingName(const QString& name, const QList<Figure>& figures, const Style& style, double itemWidth)
+// The name as long as the room the figures leave it allows, in a title too
+// wide with the whole name.
+QString elidedName(const QString& name, const QList<Figure>& figures, const Style& style, double itemWidth)
 {
-    if (lineWidth(name, figures, style, itemWidth) <= itemWidth)
-        return name;
     QFont font = profilestyle::arial(int(kFontSize), QFont::Bold);
     font.setPointSizeF(style.pointSize);
     const QFontMetricsF metrics(font);
@@ -160,12 +165,61 @@ QString fittingName(const QString& name, const QList<Figure>& figures, const Sty
     return shown;
 }
 
+// Whether the name sets left to right as typed, with no space at its ends
+// for the rich text to merge with the labels' spaces: the rich text shapes
+// each span on its own, so the name's share of the line's width is then its
+// own advance, whatever the texts around it.
+bool setsAsTyped(const QString& name)
+{
+    if (name.isEmpty() || name.front().isSpace() || name.back().isSpace())
+        return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirES:
+        case QChar::DirET:
+        case QChar::DirCS:
+        case QChar::DirON:
+            return c.isPrint();
+        case QChar::DirWS:
+            return c == QLatin1Char(' ');
+        default:
+            return false;
+        }
+    });
+}
+
+// The line's width with the shortest name in the title's own size, from
+// `document`, that title with `name` laid out as `laidOut`, where the
+// name's advance can be swapped for the shortest name's.
+std::optional<double> shortestNameLineWidth(const QString& name, const TitleDocument& document, const Layout& laidOut)
+{
+    if (!setsAsTyped(name) || laidOut.values.isEmpty())
+        return std::nullopt;
+    // Alone on a line: a bold span in the title's own size, as the name's.
+    static const double shortestAdvance = lineWidth(kShortestName, {}, {kFontSize, false}, 0);
+    return document.lineWidth() - laidOut.values.first().rect.width() + shortestAdvance;
+}
+
 } // namespace
 
 Layout fitted(const QString& name, const QList<Figure>& figures, double itemWidth)
 {
-    const Style style = fittingStyle(figures, itemWidth);
-    const QString text = html(fittingName(name, figures, style, itemWidth), figures, style);
+    // The title in its own size first: it mostly fits whole, and then the
+    // search for a size needs no other layout.
+    const Style full;
+    const QString whole = html(name, figures, full);
+    const TitleDocument document(whole, itemWidth);
+    const Layout laidOut = document.layout(whole);
+    const std::optional<double> shortest = shortestNameLineWidth(name, document, laidOut);
+    const Style style = fittingStyle(figures, itemWidth,
+                                     shortest ? *shortest : lineWidth(kShortestName, figures, full, itemWidth));
+    const bool fitsWhole = document.lineWidth() <= itemWidth;
+    if (style == full && fitsWhole)
+        return laidOut;
+    const bool nameFits = style != full && lineWidth(name, figures, style, itemWidth) <= itemWidth;
+    const QString text = html(nameFits ? name : elidedName(name, figures, style, itemWidth), figures, style);
     return TitleDocument(text, itemWidth).layout(text);
 }
 
